@@ -1,0 +1,86 @@
+#include "CheckBoxControl.h"
+
+#include "Utf.h"
+
+namespace ui::win32 {
+
+CheckBoxControl::CheckBoxControl(IControlHost& host, int tabOrder) : ChildControl(host, tabOrder) {}
+
+std::unique_ptr<CheckBoxControl> CheckBoxControl::Create(HWND parent, IControlHost& host,
+                                                         const ControlParams& params, HFONT font) {
+    DWORD style = WS_CHILD | BS_AUTOCHECKBOX;
+    if (params.TabStop)
+        style |= WS_TABSTOP;
+    if (params.Visible)
+        style |= WS_VISIBLE;
+    const TRect& b = params.Bounds;
+    const HWND handle =
+        CreateWindowExW(0, L"BUTTON", Widen(params.Caption).c_str(), style, b.Left, b.Top,
+                        b.Width(), b.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!handle)
+        return nullptr;
+    std::unique_ptr<CheckBoxControl> box(new CheckBoxControl(host, params.TabOrder));
+    box->Attach(handle);
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(handle, BM_SETCHECK, params.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    box->FOriginal = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+    return box;
+}
+
+LRESULT CALLBACK CheckBoxControl::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* box = static_cast<CheckBoxControl*>(FromHandle(window));
+    const WNDPROC original =
+        box ? box->FOriginal : reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+    const LRESULT result = CallWindowProcW(original, window, msg, wParam, lParam);
+    if (!box)
+        return result;
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        box->ReportMouse(MouseAction::Down, mbLeft, wParam, lParam);
+        break;
+    case WM_RBUTTONDOWN:
+        box->ReportMouse(MouseAction::Down, mbRight, wParam, lParam);
+        break;
+    case WM_MBUTTONDOWN:
+        box->ReportMouse(MouseAction::Down, mbMiddle, wParam, lParam);
+        break;
+    case WM_LBUTTONDBLCLK:
+        box->ReportMouse(MouseAction::Down, mbLeft, wParam, lParam, ssDouble);
+        break;
+    case WM_RBUTTONDBLCLK:
+        box->ReportMouse(MouseAction::Down, mbRight, wParam, lParam, ssDouble);
+        break;
+    case WM_MBUTTONDBLCLK:
+        box->ReportMouse(MouseAction::Down, mbMiddle, wParam, lParam, ssDouble);
+        break;
+    case WM_LBUTTONUP:
+        box->ReportMouse(MouseAction::Up, mbLeft, wParam, lParam);
+        break;
+    case WM_RBUTTONUP:
+        box->ReportMouse(MouseAction::Up, mbRight, wParam, lParam);
+        break;
+    case WM_MBUTTONUP:
+        box->ReportMouse(MouseAction::Up, mbMiddle, wParam, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        box->ReportMouse(MouseAction::Move, mbLeft, wParam, lParam);
+        break;
+    case WM_NCDESTROY:
+        box->Detach();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void CheckBoxControl::SetChecked(bool checked) {
+    SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool CheckBoxControl::Checked() const {
+    return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+} // namespace ui::win32

@@ -1,0 +1,28 @@
+// A native check box: Windows toggles it on a click and on the space bar, moves the focus with
+// Tab, and draws it in the system's style. Its window procedure is wrapped so that the toolkit
+// hears each mouse message after the box has handled it: a release that toggles the box reaches
+// the program's handler with the new state already set.
+#pragma once
+
+#include "ChildControl.h"
+
+namespace ui::win32 {
+
+class CheckBoxControl final : public ChildControl {
+  public:
+    // nullptr when Windows refuses the window.
+    static std::unique_ptr<CheckBoxControl> Create(HWND parent, IControlHost& host,
+                                                   const ControlParams& params, HFONT font);
+
+    void SetChecked(bool checked) override;
+    bool Checked() const override;
+    void SetBevelInner(Bevel) override {}
+
+  private:
+    CheckBoxControl(IControlHost& host, int tabOrder);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    WNDPROC FOriginal = nullptr;
+};
+
+} // namespace ui::win32

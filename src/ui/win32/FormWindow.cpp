@@ -1,0 +1,320 @@
+#include "FormWindow.h"
+
+#include "MouseInput.h"
+#include "Utf.h"
+
+#include <algorithm>
+
+namespace ui::win32 {
+
+namespace {
+
+RECT ToRect(const TRect& r) {
+    return {r.Left, r.Top, r.Right, r.Bottom};
+}
+TRect FromRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+using SetLayeredWindowAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+
+// Looked up by name: Windows before 2000 has no layered windows, and the overlay then simply
+// stays opaque.
+SetLayeredWindowAttributesProc LayeredAttributes() {
+    static const auto proc =
+        reinterpret_cast<SetLayeredWindowAttributesProc>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")));
+    return proc;
+}
+
+bool RegisterFormClass(const std::wstring& name, WNDPROC procedure) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(instance, name.c_str(), &existing))
+        return true;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name.c_str();
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+} // namespace
+
+FormWindow* FormWindow::FFirst = nullptr;
+
+FormWindow::FormWindow(IFormHost& host, bool toolWindow) : FHost(host), FToolWindow(toolWindow) {
+    FNext = FFirst;
+    if (FFirst)
+        FFirst->FPrev = this;
+    FFirst = this;
+}
+
+FormWindow::~FormWindow() {
+    FReady = false;
+    if (FHandle)
+        DestroyWindow(FHandle);
+    if (FUpdateRegion)
+        DeleteObject(FUpdateRegion);
+    if (FPrev)
+        FPrev->FNext = FNext;
+    else
+        FFirst = FNext;
+    if (FNext)
+        FNext->FPrev = FPrev;
+}
+
+std::unique_ptr<FormWindow> FormWindow::Create(IFormHost& host, const FormWindowParams& params,
+                                               HWND owner) {
+    const std::wstring className = Widen(params.ClassName);
+    if (!RegisterFormClass(className, WindowProc))
+        return nullptr;
+    std::unique_ptr<FormWindow> form(new FormWindow(host, params.ToolWindow));
+    DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+    DWORD exStyle = 0;
+    if (params.ToolWindow) {
+        style |= WS_CAPTION | WS_SYSMENU;
+        exStyle |= WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+    }
+    const TRect& b = params.Bounds;
+    CreateWindowExW(exStyle, className.c_str(), Widen(params.Caption).c_str(), style, b.Left, b.Top,
+                    b.Width(), b.Height(), owner, nullptr, GetModuleHandleW(nullptr), form.get());
+    if (!form->FHandle)
+        return nullptr;
+    form->FUpdateRegion = CreateRectRgn(0, 0, 0, 0);
+    if (params.StayOnTop)
+        form->SetStayOnTop(true);
+    form->FReady = true;
+    return form;
+}
+
+FormWindow* FormWindow::FromHandle(HWND handle) {
+    for (FormWindow* form = FFirst; form; form = form->FNext)
+        if (form->FHandle == handle)
+            return form;
+    return nullptr;
+}
+
+LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* form =
+            static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->FHandle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(window, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->FHandle = nullptr;
+        form->FReady = false;
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    return form->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!FReady)
+        return DefWindowProcW(FHandle, msg, wParam, lParam);
+    switch (msg) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+        Mouse(MouseAction::Down, mbLeft, wParam, lParam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        Mouse(MouseAction::Down, mbRight, wParam, lParam);
+        return 0;
+    case WM_MBUTTONDOWN:
+        Mouse(MouseAction::Down, mbMiddle, wParam, lParam);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        Mouse(MouseAction::Down, mbLeft, wParam, lParam, ssDouble);
+        return 0;
+    case WM_RBUTTONDBLCLK:
+        Mouse(MouseAction::Down, mbRight, wParam, lParam, ssDouble);
+        return 0;
+    case WM_MBUTTONDBLCLK:
+        Mouse(MouseAction::Down, mbMiddle, wParam, lParam, ssDouble);
+        return 0;
+    case WM_LBUTTONUP:
+        Mouse(MouseAction::Up, mbLeft, wParam, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        Mouse(MouseAction::Up, mbRight, wParam, lParam);
+        return 0;
+    case WM_MBUTTONUP:
+        Mouse(MouseAction::Up, mbMiddle, wParam, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        Mouse(MouseAction::Move, mbLeft, wParam, lParam);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (!FReleasingCapture && reinterpret_cast<HWND>(lParam) != FHandle)
+            FHost.HostCaptureLost();
+        return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == FHandle && LOWORD(lParam) == HTCLIENT &&
+            SetCursorFromHost())
+            return TRUE;
+        break;
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+    case WM_SETTINGCHANGE: {
+        TMessage message{msg, wParam, lParam, 0};
+        FHost.HostMessage(message);
+        return message.Result;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(FHandle, msg, wParam, lParam);
+}
+
+void FormWindow::Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
+                       TShiftState extra) {
+    FHost.HostMouse(action, button, ShiftFromKeys(keys) | extra, PointFromLParam(position));
+}
+
+bool FormWindow::SetCursorFromHost() {
+    POINT point{};
+    if (!GetCursorPos(&point) || !ScreenToClient(FHandle, &point))
+        return false;
+    const TCursor cursor = FHost.HostCursorAt({point.x, point.y});
+    SetCursor(LoadCursorW(nullptr, cursor == crHandPoint ? IDC_HAND : IDC_ARROW));
+    return true;
+}
+
+void FormWindow::Paint() {
+    // The update region's own rectangles, when there are few, so that two small changes far
+    // apart do not copy everything between them.
+    constexpr DWORD MaxRects = 16;
+    struct {
+        RGNDATAHEADER Header;
+        RECT Rects[MaxRects];
+    } region{};
+    DWORD count = 0;
+    if (GetUpdateRgn(FHandle, FUpdateRegion, FALSE) > NULLREGION &&
+        GetRegionData(FUpdateRegion, sizeof(region), reinterpret_cast<RGNDATA*>(&region)) != 0)
+        count = std::min(region.Header.nCount, MaxRects);
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(FHandle, &paint);
+    if (count == 0) {
+        region.Rects[0] = paint.rcPaint;
+        count = 1;
+    }
+    for (DWORD i = 0; i < count; ++i)
+        FHost.HostPaint(FromRect(region.Rects[i]));
+    const TBitmap& frame = FHost.HostFrame();
+    for (DWORD i = 0; i < count; ++i)
+        Copy(dc, frame, region.Rects[i]);
+    EndPaint(FHandle, &paint);
+}
+
+void FormWindow::Copy(HDC dc, const TBitmap& frame, const RECT& area) {
+    const TRect r = FromRect(area).Intersect(TRect{0, 0, frame.Width(), frame.Height()});
+    if (r.IsEmpty())
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = frame.Width();
+    info.bmiHeader.biHeight = -frame.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, r.Left, r.Top, r.Width(), r.Height(), r.Left, r.Top, r.Width(), r.Height(),
+                  frame.Data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void FormWindow::SetCaption(const std::string& caption) {
+    SetWindowTextW(FHandle, Widen(caption).c_str());
+}
+
+void FormWindow::SetBounds(const TRect& outer) {
+    SetWindowPos(FHandle, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect FormWindow::Bounds() const {
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    return FromRect(r);
+}
+
+TRect FormWindow::ClientRect() const {
+    RECT r{};
+    GetClientRect(FHandle, &r);
+    MapWindowPoints(FHandle, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return FromRect(r);
+}
+
+void FormWindow::SetClientSize(int width, int height) {
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(FHandle, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(FHandle, GWL_EXSTYLE)));
+    SetWindowPos(FHandle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetStayOnTop(bool on) {
+    SetWindowPos(FHandle, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool FormWindow::SetColorKey(TColor key) {
+    const SetLayeredWindowAttributesProc setAttributes = LayeredAttributes();
+    if (!setAttributes)
+        return false;
+    SetWindowLongW(FHandle, GWL_EXSTYLE, GetWindowLongW(FHandle, GWL_EXSTYLE) | WS_EX_LAYERED);
+    return setAttributes(FHandle, key & 0xFFFFFF, 255, LWA_COLORKEY) != FALSE;
+}
+
+void FormWindow::Show(bool activate) {
+    ShowWindow(FHandle, FMaximized ? SW_SHOWMAXIMIZED : activate ? SW_SHOW : SW_SHOWNA);
+}
+
+void FormWindow::Hide() {
+    ShowWindow(FHandle, SW_HIDE);
+}
+
+void FormWindow::SetMaximized(bool on) {
+    FMaximized = on;
+}
+
+void FormWindow::Invalidate(const TRect& client) {
+    const RECT r = ToRect(client);
+    InvalidateRect(FHandle, &r, FALSE);
+}
+
+void FormWindow::Update() {
+    UpdateWindow(FHandle);
+}
+
+void FormWindow::SetCapture() {
+    if (GetCapture() != FHandle)
+        ::SetCapture(FHandle);
+}
+
+void FormWindow::ReleaseCapture() {
+    if (GetCapture() != FHandle)
+        return;
+    FReleasingCapture = true;
+    ::ReleaseCapture();
+    FReleasingCapture = false;
+}
+
+void FormWindow::DefaultHandler(TMessage& message) {
+    message.Result = DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
+}
+
+} // namespace ui::win32

@@ -1,0 +1,69 @@
+// A form's native window. The toolkit composes each form into a frame of its own and this
+// window only copies the rectangles Windows asks for, so painting is one blit. The messages the
+// toolkit cares about go up through IFormHost; everything else gets Windows' own handling.
+// Live form windows are kept in a list so that a modal dialog can disable them and drop them
+// from the topmost band while it is open.
+#pragma once
+
+#include "Win32Api.h"
+
+namespace ui::win32 {
+
+class FormWindow final : public IFormPeer {
+  public:
+    // Created hidden, owned by `owner` (the application window), so it has no task-bar entry of
+    // its own. nullptr when Windows refuses the window.
+    static std::unique_ptr<FormWindow> Create(IFormHost& host, const FormWindowParams& params,
+                                              HWND owner);
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    ~FormWindow() override;
+
+    HWND Handle() const { return FHandle; }
+    bool IsToolWindow() const { return FToolWindow; }
+    static FormWindow* First() { return FFirst; }
+    FormWindow* Next() const { return FNext; }
+    // The form window whose handle this is, or nullptr.
+    static FormWindow* FromHandle(HWND handle);
+
+    void SetCaption(const std::string& caption) override;
+    void SetBounds(const TRect& outer) override;
+    TRect Bounds() const override;
+    TRect ClientRect() const override;
+    void SetClientSize(int width, int height) override;
+    void SetStayOnTop(bool on) override;
+    bool SetColorKey(TColor key) override;
+    void Show(bool activate) override;
+    void Hide() override;
+    void SetMaximized(bool on) override;
+    void Invalidate(const TRect& client) override;
+    void Update() override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    void DefaultHandler(TMessage& message) override;
+
+  private:
+    FormWindow(IFormHost& host, bool toolWindow);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    void Copy(HDC dc, const TBitmap& frame, const RECT& area);
+    void Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
+               TShiftState extra = 0);
+    bool SetCursorFromHost();
+
+    IFormHost& FHost;
+    HWND FHandle = nullptr;
+    bool FToolWindow;
+    // The host hears nothing until the constructor is done: CreateWindowEx already sends
+    // WM_MOVE and WM_SIZE.
+    bool FReady = false;
+    bool FMaximized = false;
+    bool FReleasingCapture = false;
+    HRGN FUpdateRegion = nullptr;
+    FormWindow* FNext = nullptr;
+    FormWindow* FPrev = nullptr;
+    static FormWindow* FFirst;
+};
+
+} // namespace ui::win32

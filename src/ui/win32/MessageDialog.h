@@ -1,0 +1,32 @@
+// The program's own message dialog: an icon, a word-wrapped text in the system's message font
+// and a row of buttons with the program's captions, sized to its content and centred on the
+// screen. A dialog template with no controls gives Windows' modal loop and dialog keys (Enter,
+// Esc, Tab); the controls are laid out in pixels when it opens.
+#pragma once
+
+#include "Win32Api.h"
+
+#include <vector>
+
+namespace ui::win32 {
+
+class MessageDialog {
+  public:
+    explicit MessageDialog(const MessageDialogParams& params);
+    MessageDialog(const MessageDialog&) = delete;
+    MessageDialog& operator=(const MessageDialog&) = delete;
+    ~MessageDialog();
+
+    // The index of the chosen button.
+    int Run(HWND owner);
+
+  private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+    void Layout(HWND dialog);
+    int ButtonCount() const { return static_cast<int>(FParams.Buttons.size()); }
+
+    const MessageDialogParams& FParams;
+    HFONT FFont = nullptr;
+};
+
+} // namespace ui::win32

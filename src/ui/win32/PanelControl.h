@@ -1,0 +1,34 @@
+// A panel used as a button: a child window of its own class with a background colour, a centred
+// caption and an optional raised inner bevel. It reports the pointer entering and leaving
+// (TrackMouseEvent), and a click when a left press is released over it.
+#pragma once
+
+#include "ChildControl.h"
+
+namespace ui::win32 {
+
+class PanelControl final : public ChildControl {
+  public:
+    // nullptr when Windows refuses the window.
+    static std::unique_ptr<PanelControl> Create(HWND parent, IControlHost& host,
+                                                const ControlParams& params, HFONT font);
+    ~PanelControl() override;
+
+    void SetChecked(bool) override {}
+    bool Checked() const override { return false; }
+    void SetBevelInner(Bevel bevel) override;
+
+  private:
+    PanelControl(IControlHost& host, const ControlParams& params, HFONT font);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Paint();
+
+    HBRUSH FBackground;
+    HFONT FFont;
+    TCursor FCursor;
+    Bevel FBevel = Bevel::None;
+    bool FTracking = false;
+};
+
+} // namespace ui::win32

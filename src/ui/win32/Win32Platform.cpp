@@ -1,0 +1,195 @@
+#include "Win32Platform.h"
+
+#include "CheckBoxControl.h"
+#include "ColorDialog.h"
+#include "FormWindow.h"
+#include "LeakCounter.h"
+#include "MessageDialog.h"
+#include "ModalScope.h"
+#include "PanelControl.h"
+#include "TimerWindow.h"
+#include "Utf.h"
+
+namespace ui::win32 {
+
+Win32Platform::Win32Platform() : FApp(std::make_unique<AppWindow>()) {}
+
+void Win32Platform::SetApplicationHost(IApplicationHost* host) {
+    FApp->SetHost(host);
+}
+
+void Win32Platform::SetApplicationTitle(const std::string& title) {
+    FApp->SetTitle(title);
+}
+
+ShowCommand Win32Platform::StartupShowCommand() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW))
+        return ShowCommand::Normal;
+    switch (startup.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+        return ShowCommand::Maximized;
+    case SW_SHOWMINNOACTIVE:
+        return ShowCommand::MinimizedNoActivate;
+    default:
+        return ShowCommand::Normal;
+    }
+}
+
+void Win32Platform::SetApplicationMinimized(bool minimized) {
+    FApp->SetMinimized(minimized);
+}
+
+void Win32Platform::RunMessageLoop() {
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Tool windows get the dialog keys: Tab between the check boxes, space to toggle.
+        const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        const FormWindow* form = root ? FormWindow::FromHandle(root) : nullptr;
+        if (form && form->IsToolWindow() && IsDialogMessageW(root, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void Win32Platform::PostQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+std::unique_ptr<IFormPeer> Win32Platform::CreateFormWindow(IFormHost& host,
+                                                           const FormWindowParams& params) {
+    return FormWindow::Create(host, params, FApp->Handle());
+}
+
+std::unique_ptr<IControlPeer> Win32Platform::CreateControl(IFormPeer& parent, IControlHost& host,
+                                                           const ControlParams& params) {
+    const HWND parentWindow = static_cast<FormWindow&>(parent).Handle();
+    const HFONT font = FFonts.Get(params.Font, DEFAULT_QUALITY);
+    if (params.Kind == ControlKind::CheckBox)
+        return CheckBoxControl::Create(parentWindow, host, params, font);
+    return PanelControl::Create(parentWindow, host, params, font);
+}
+
+std::unique_ptr<ITimerPeer> Win32Platform::CreateTimer(unsigned intervalMs,
+                                                       std::function<void()> onTick) {
+    return TimerWindow::Create(intervalMs, std::move(onTick));
+}
+
+TPoint Win32Platform::CursorPos() {
+    POINT point{};
+    GetCursorPos(&point);
+    return {point.x, point.y};
+}
+
+int Win32Platform::ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+int Win32Platform::ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+TRect Win32Platform::WorkArea() {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        return {0, 0, ScreenWidth(), ScreenHeight()};
+    return {area.left, area.top, area.right, area.bottom};
+}
+
+TColor Win32Platform::SystemColor(TColor systemColor) {
+    return GetSysColor(systemColor & 0xFF);
+}
+
+int Win32Platform::PixelsPerInch() {
+    using GetDpiForSystemProc = UINT(WINAPI*)();
+    // Looked up by name: it exists from Windows 10 1607 on; before, the screen DC says the same.
+    static const auto getDpiForSystem =
+        reinterpret_cast<GetDpiForSystemProc>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    if (getDpiForSystem)
+        return static_cast<int>(getDpiForSystem());
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+TextMask Win32Platform::RenderText(const FontSpec& font, std::string_view utf8) {
+    if (!FText)
+        FText = std::make_unique<TextRenderer>(FFonts);
+    return FText->Render(font, utf8);
+}
+
+bool Win32Platform::ChooseColor(TColor& color, std::array<TColor, 16>& customColors) {
+    const HWND owner = GetActiveWindow();
+    const ModalScope modal(owner);
+    return ColorDialog::Run(owner, color, customColors);
+}
+
+int Win32Platform::MessageDialog(const MessageDialogParams& params) {
+    const HWND owner = GetActiveWindow();
+    const ModalScope modal(owner);
+    return win32::MessageDialog(params).Run(owner);
+}
+
+void Win32Platform::ErrorBox(const std::string& caption, const std::string& text, bool taskModal) {
+    const HWND owner = taskModal ? nullptr : GetActiveWindow();
+    const ModalScope modal(owner);
+    MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(),
+                MB_ICONSTOP | MB_OK | (taskModal ? MB_TASKMODAL : 0));
+}
+
+std::string Win32Platform::ExeName() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::uint32_t Win32Platform::GetFileVersionInfoSize(const std::string& path) {
+    DWORD handle = 0;
+    return GetFileVersionInfoSizeW(Widen(path).c_str(), &handle);
+}
+
+bool Win32Platform::GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) {
+    return GetFileVersionInfoW(Widen(path).c_str(), 0, size, buffer) != FALSE;
+}
+
+bool Win32Platform::VerQueryValue(const void* block, const std::string& subBlock,
+                                  const char*& value) {
+    void* found = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block, subBlock.c_str(), &found, &length) || !found)
+        return false;
+    value = static_cast<const char*>(found);
+    return true;
+}
+
+void Win32Platform::ReportMemoryLeaks() {
+    // What the platform itself keeps for the program's whole run goes first, so that only the
+    // program's own blocks are left to count.
+    FText.reset();
+    FFonts.Clear();
+    const std::string report = LeakCounter::Report();
+    if (report.empty())
+        return;
+    MessageBoxW(nullptr, Widen(report).c_str(), L"Unexpected Memory Leak",
+                MB_ICONSTOP | MB_OK | MB_TASKMODAL);
+}
+
+} // namespace ui::win32
+
+std::unique_ptr<ui::IPlatform> ui::CreatePlatform() {
+    auto platform = std::make_unique<win32::Win32Platform>();
+    win32::LeakCounter::Start();
+    return platform;
+}

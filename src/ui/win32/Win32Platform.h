@@ -1,0 +1,56 @@
+// The toolkit's platform on Windows: it owns the application window and the GDI resources that
+// outlive single calls (fonts, the text surface), and makes the windows, controls, timers and
+// dialogs that the toolkit asks for.
+#pragma once
+
+#include "AppWindow.h"
+#include "FontCache.h"
+#include "TextRenderer.h"
+#include "Win32Api.h"
+
+namespace ui::win32 {
+
+class Win32Platform final : public IPlatform {
+  public:
+    Win32Platform();
+
+    void SetApplicationHost(IApplicationHost* host) override;
+    void SetApplicationTitle(const std::string& title) override;
+    ShowCommand StartupShowCommand() override;
+    void SetApplicationMinimized(bool minimized) override;
+    void RunMessageLoop() override;
+    void PostQuit(int exitCode) override;
+
+    std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
+                                                const FormWindowParams& params) override;
+    std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,
+                                                const ControlParams& params) override;
+    std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
+                                            std::function<void()> onTick) override;
+
+    TPoint CursorPos() override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    TRect WorkArea() override;
+    TColor SystemColor(TColor systemColor) override;
+    int PixelsPerInch() override;
+    TextMask RenderText(const FontSpec& font, std::string_view utf8) override;
+
+    bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
+    int MessageDialog(const MessageDialogParams& params) override;
+    void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
+
+    std::string ExeName() override;
+    std::uint32_t GetFileVersionInfoSize(const std::string& path) override;
+    bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) override;
+    bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value) override;
+
+    void ReportMemoryLeaks() override;
+
+  private:
+    std::unique_ptr<AppWindow> FApp;
+    FontCache FFonts;
+    std::unique_ptr<TextRenderer> FText;
+};
+
+} // namespace ui::win32
