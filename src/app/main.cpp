@@ -1,0 +1,5 @@
+#include "Quorvel.h"
+
+int main() {
+    return RunQuorvel();
+}

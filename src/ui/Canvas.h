@@ -1,0 +1,106 @@
+// Drawing in software with exact rules, the same on every platform: a line covers its start
+// point and every pixel up to, but not including, its end point; a rectangle includes its left
+// and top edges and excludes its right and bottom edges.
+//
+// Every drawing call becomes a DrawOp. A canvas either rasterizes each op at once into its
+// target bitmap, or records it in a display list that the form replays later (so that a form
+// can find out which areas of a repaint really changed).
+#pragma once
+
+#include "Bitmap.h"
+#include "Platform.h"
+#include "Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+enum TPenMode { pmCopy, pmNotXor };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+    TColor Color = clBlack;
+    TPenMode Mode = pmCopy;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+struct TFont {
+    std::string Name = "Tahoma";
+    int Height = -11;
+    TColor Color = clWindowText;
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+// One drawing step in target coordinates, with the clip it was drawn under.
+struct DrawOp {
+    enum Kind : std::uint8_t { Line, Fill, Text, Picture };
+    Kind Op = Fill;
+    TPenMode Mode = pmCopy;  // Line
+    bool FillCell = false;   // Text: fill the character cells with CellColor first
+    std::uint32_t Pixel = 0; // Line, Fill: pen or brush; Text: glyph colour
+    std::uint32_t CellPixel = 0;
+    TRect Clip;
+    TPoint A;                             // Line: start; Text, Picture: top-left
+    TPoint B;                             // Line: end (excluded)
+    TRect Area;                           // Fill: the rectangle
+    std::string Chars;                    // Text
+    FontSpec Font;                        // Text
+    std::shared_ptr<const TBitmap> Image; // Picture
+
+    // The pixels this op may touch, within its clip.
+    TRect Extent() const;
+    friend bool operator==(const DrawOp&, const DrawOp&) = default;
+};
+
+// Rasterizes one op into `target`, further limited to `limit`.
+void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit);
+
+// Glyph coverage for a text run, cached: the overlay draws the same few number texts at every
+// tick.
+const TextMask& GlyphsFor(const FontSpec& font, const std::string& text);
+void ClearGlyphCache();
+
+class TCanvas {
+  public:
+    TCanvas() = default;
+    explicit TCanvas(TBitmap& target);
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void FillRect(const TRect& r);
+    void FrameRect(const TRect& r);
+    void TextOut(int x, int y, const std::string& text);
+    void Draw(int x, int y, const std::shared_ptr<const TBitmap>& picture);
+    TPoint PenPos() const { return FPenPos; }
+    // The size of a text's character cells in the current font.
+    TPoint TextExtent(const std::string& text) const;
+
+    // Draw straight into `target`, with the canvas's (0, 0) at `origin` and nothing outside
+    // `clip` (target coordinates).
+    void BindTarget(TBitmap& target, TPoint origin, const TRect& clip);
+    // Record ops into `list` instead, in the coordinates of the surface under `origin`.
+    void BindRecorder(std::vector<DrawOp>& list, TPoint origin, const TRect& clip);
+
+  private:
+    void Emit(DrawOp& op);
+    std::uint32_t Resolve(TColor c) const;
+    FontSpec Spec() const;
+
+    TBitmap* FTarget = nullptr;
+    std::vector<DrawOp>* FRecorder = nullptr;
+    TPoint FOrigin;
+    TRect FClip;
+    TPoint FPenPos;
+};
+
+} // namespace ui

@@ -1,0 +1,208 @@
+// The controls that forms are built from. Graphic controls (paint box, image, shape, label)
+// are painted by their form into its own surface, in z-order; windowed controls (check box,
+// panel) get a native control from the backend.
+#pragma once
+
+#include "Canvas.h"
+#include "Platform.h"
+#include "Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class TForm;
+
+class TObject {
+  public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+class TComponent : public TObject {
+  public:
+    std::string Name;
+};
+
+enum TAlign { alNone, alClient };
+
+class TControl : public TComponent {
+  public:
+    explicit TControl(TForm& parent);
+
+    TForm* Parent() const { return FParent; }
+    int Left() const { return FBounds.Left; }
+    int Top() const { return FBounds.Top; }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    void SetLeft(int value);
+    void SetTop(int value);
+    void SetWidth(int value);
+    void SetHeight(int value);
+    void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return FBounds; }
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value);
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign value);
+
+    // Moves the control to the top of its form's z-order.
+    void BringToFront();
+    // Has the form repaint now, before returning.
+    void Repaint();
+    TPoint ClientToScreen(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+
+    TCursor Cursor = crDefault;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+  protected:
+    virtual void Changed(const TRect& oldBounds);
+
+    TForm* FParent;
+    TRect FBounds;
+    bool FVisible = true;
+    TAlign FAlign = alNone;
+};
+
+// Painted by the form: Paint records what the control shows at this moment.
+class TGraphicControl : public TControl {
+  public:
+    using TControl::TControl;
+    // `origin` is the control's top-left corner on the form, `clip` the part to paint.
+    void PaintInto(std::vector<DrawOp>& list, TPoint origin, const TRect& clip);
+
+  protected:
+    virtual void Paint(TCanvas& canvas) = 0;
+    // The canvas keeps its pen, brush and font from one paint to the next.
+    TCanvas FCanvas;
+};
+
+class TPaintBox : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    TCanvas* Canvas() { return &FCanvas; }
+    TNotifyEvent OnPaint;
+
+  protected:
+    void Paint(TCanvas& canvas) override;
+};
+
+// What an image shows: one bitmap, or nothing.
+class TPicture {
+  public:
+    explicit TPicture(TControl& owner) : FOwner(owner) {}
+    // Takes a copy of `bitmap` and releases what the picture held before.
+    void Assign(const TBitmap& bitmap);
+    const std::shared_ptr<const TBitmap>& Bitmap() const { return FBitmap; }
+
+  private:
+    TControl& FOwner;
+    std::shared_ptr<const TBitmap> FBitmap;
+};
+
+class TImage : public TGraphicControl {
+  public:
+    explicit TImage(TForm& parent) : TGraphicControl(parent), FPicture(*this) {}
+    TPicture* Picture() { return &FPicture; }
+
+  protected:
+    void Paint(TCanvas& canvas) override;
+
+  private:
+    TPicture FPicture;
+};
+
+// A swatch: a rectangle with a one-pixel black outline, filled in its brush colour.
+class TShape : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor value);
+
+  protected:
+    void Paint(TCanvas& canvas) override;
+
+  private:
+    TColor FBrushColor = clWhite;
+};
+
+class TLabel : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& value);
+
+  protected:
+    void Paint(TCanvas& canvas) override;
+
+  private:
+    std::string FCaption;
+};
+
+// A control with a native counterpart; the form makes the peer with its own window.
+class TWinControl : public TControl, public IControlHost {
+  public:
+    using TControl::TControl;
+    void CreatePeer(IFormPeer& parent);
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& value);
+    int TabOrder = 0;
+    bool TabStop = true;
+
+  protected:
+    virtual ControlParams Params() const;
+    void Changed(const TRect& oldBounds) override;
+    void HostControlMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                          TPoint local) override;
+    void HostClick() override;
+    void HostMouseEnter() override;
+    void HostMouseLeave() override;
+
+    std::string FCaption;
+    std::unique_ptr<IControlPeer> FPeer;
+};
+
+class TCheckBox : public TWinControl {
+  public:
+    using TWinControl::TWinControl;
+    bool Checked() const;
+    void SetChecked(bool value);
+
+  protected:
+    ControlParams Params() const override;
+
+  private:
+    bool FChecked = false;
+};
+
+enum TBevelCut { bvNone, bvRaised };
+
+class TPanel : public TWinControl {
+  public:
+    explicit TPanel(TForm& parent);
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut value);
+    TBevelCut BevelOuter = bvNone;
+
+  protected:
+    ControlParams Params() const override;
+
+  private:
+    TBevelCut FBevelInner = bvNone;
+};
+
+} // namespace ui

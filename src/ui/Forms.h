@@ -1,0 +1,262 @@
+// Forms, the application object and the screen.
+//
+// A form composes its graphic controls in software into a frame that it keeps from one paint
+// to the next. Each paint records what every visible control shows (a display list), compares
+// it with the previous paint's list, and composes and presents only the areas that differ, so
+// a repaint at which nothing changed costs the paint handlers and nothing else.
+#pragma once
+
+#include "Controls.h"
+#include "Messages.h"
+#include "Platform.h"
+#include "SysUtils.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+enum TBorderStyle { bsNone, bsToolWindow };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+class TForm : public TComponent, private IFormHost {
+  public:
+    TForm();
+    ~TForm() override;
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    bool TransparentColor() const { return FTransparentColor; }
+    void SetTransparentColor(bool value);
+    TColor TransparentColorValue() const { return FTransparentColorValue; }
+    void SetTransparentColorValue(TColor value);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle value);
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign value);
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState value) { FWindowState = value; }
+    TFont Font;
+
+    // Outer frame, screen pixels.
+    int Left() const { return FBounds.Left; }
+    int Top() const { return FBounds.Top; }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    void SetLeft(int value);
+    void SetTop(int value);
+    int ClientWidth() const { return FClientWidth; }
+    int ClientHeight() const { return FClientHeight; }
+    void SetClientWidth(int value);
+    void SetClientHeight(int value);
+    TPoint ClientToScreen(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+
+    bool Visible() const { return FVisible; }
+    void Show();
+    void Hide();
+    // Runs the close query and, when allowed, the close event; then hides the form or, for
+    // the main form, ends the application.
+    void Close();
+    bool CloseQuery();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+    // The form's window-message handler; a form may put its own in its place and chain on.
+    TWndMethod WindowProc;
+    // The normal handling of a message.
+    void WndProc(TMessage& message);
+
+    // Children in z-order from the bottom; a new control goes on top.
+    template <class T> T* Add(const std::string& name) {
+        auto control = std::make_unique<T>(*this);
+        control->Name = name;
+        T* raw = control.get();
+        FOwned.push_back(std::move(control));
+        FZOrder.push_back(raw);
+        ControlChanged(*raw, {});
+        return raw;
+    }
+    const std::vector<TControl*>& ZOrder() const { return FZOrder; }
+    void BringControlToFront(TControl& control);
+
+    // Runs the paint now: compose what changed and copy it to the window before returning.
+    void RepaintNow();
+    // A control moved, resized, appeared, vanished or changed what it shows: `oldBounds` and
+    // its present bounds need painting at the next paint.
+    void ControlChanged(TControl& control, const TRect& oldBounds);
+    const TBitmap& Frame() const { return FFrame; }
+    // Pixels composed by the last paint, for measuring.
+    long long LastComposedPixels() const { return FLastComposedPixels; }
+    // Compose and present the whole client area at every paint (the build option
+    // QUORVEL_FULL_COMPOSE sets it for every form), for comparison.
+    void SetComposeEverything(bool value) { FComposeEverything = value; }
+
+    // The native window, made on first need.
+    void HandleNeeded();
+    bool HandleAllocated() const { return FPeer != nullptr; }
+    IFormPeer* Peer() const { return FPeer.get(); }
+    virtual std::string ClassName() const { return "TForm"; }
+
+    // Called by the application once the form is constructed: runs the create event.
+    void AfterConstruction();
+    // Releases a mouse capture without a release event (the error guard does this).
+    void CancelCapture();
+
+  private:
+    struct Layer {
+        const TControl* Control;
+        TRect Bounds;
+        std::size_t First;
+        std::size_t Count;
+    };
+
+    void HostMessage(TMessage& message) override;
+    void HostPaint(const TRect& area) override;
+    const TBitmap& HostFrame() const override { return FFrame; }
+    void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                   TPoint client) override;
+    void HostCaptureLost() override;
+    TCursor HostCursorAt(TPoint client) override;
+
+    TControl* ControlAt(TPoint client) const;
+    void UpdateBoundsFromPeer();
+    void AlignToWorkArea();
+    void AlignChildren();
+    TRect ClientRect() const { return {0, 0, FClientWidth, FClientHeight}; }
+    void PaintCycle();
+    void Diff(const std::vector<Layer>& oldLayers, const std::vector<DrawOp>& oldOps,
+              const std::vector<Layer>& newLayers, const std::vector<DrawOp>& newOps);
+    void AddDirty(const TRect& r);
+    void Present();
+
+    std::string FCaption;
+    TColor FColor = clBtnFace;
+    bool FTransparentColor = false;
+    TColor FTransparentColorValue = 0;
+    TFormStyle FFormStyle = fsNormal;
+    TAlign FAlign = alNone;
+    bool FDoubleBuffered = false;
+    TBorderStyle FBorderStyle = bsNone;
+    TWindowState FWindowState = wsNormal;
+    TRect FBounds{0, 0, 320, 240};
+    int FClientWidth = 320;
+    int FClientHeight = 240;
+    bool FVisible = false;
+
+    std::vector<std::unique_ptr<TControl>> FOwned;
+    std::vector<TControl*> FZOrder;
+    std::unique_ptr<IFormPeer> FPeer;
+
+    TControl* FCaptureControl = nullptr;
+    TPoint FLastMouse;
+
+    TBitmap FFrame;
+    std::vector<DrawOp> FOps[2];
+    std::vector<Layer> FLayers[2];
+    int FCurrent = 0;
+    bool FHaveList = false;
+    bool FPaintPending = true;
+    std::vector<TRect> FDirty;
+    std::vector<TRect> FUnpresented;
+    long long FLastComposedPixels = 0;
+    bool FComposeEverything;
+};
+
+class TApplication : public TComponent, private IApplicationHost {
+  public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize() {}
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& value);
+    std::string ExeName() const;
+
+    // Constructs a form of class T into `reference`, runs its create event, and makes the
+    // first form created the main form.
+    template <class T> void CreateForm(T*& reference) {
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        FForms.push_back(std::move(form));
+        reference->AfterConstruction();
+        if (FMainForm == nullptr) {
+            reference->HandleNeeded();
+            FMainForm = reference;
+        }
+    }
+    TForm* MainForm() const { return FMainForm; }
+    // Shows the main form and runs the message loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    void Minimize();
+    void Restore();
+    // Destroys the forms, the one created last first.
+    void DestroyForms();
+
+    // Runs `handler` the way the platform dispatches an event: an error that escapes it is
+    // shown in the error box and the program goes on.
+    template <class F> void Guard(F&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            HandleException(e.what());
+        }
+    }
+    void HandleException(const std::string& message);
+    void ShowException(const std::string& message);
+
+    // What ends the program at once when the session ends (set by the program's runner).
+    std::function<void()> OnEndSession;
+
+  private:
+    void HostMinimize() override;
+    void HostRestore() override;
+    void HostClose() override;
+    void HostEndSession() override;
+
+    std::string FTitle;
+    std::vector<std::unique_ptr<TForm>> FForms;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FMinimized = false;
+    bool FMainFormShown = false;
+    std::vector<TForm*> FHiddenByMinimize;
+};
+
+class TScreen {
+  public:
+    int Width() const;
+    int Height() const;
+    TRect WorkAreaRect() const;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// The error text as the error box shows it: a full stop is added only when the text's last
+// character sorts after ".".
+std::string ErrorBoxText(const std::string& message);
+
+// Runs the program's start-up `body` on the backend's platform, then ends it: forms destroyed,
+// leak report, exit code (1 when `body` failed outside an event handler).
+int RunProgram(const std::function<void()>& body);
+
+} // namespace ui

@@ -1,0 +1,226 @@
+// The one interface through which the toolkit reaches the operating system. Each backend
+// (Win32 for the product, headless for the tests) implements it; nothing else in the toolkit
+// or the program knows which one runs. Events come back up through the small host interfaces
+// below, which the toolkit implements: the backends and the tests' synthetic input both use
+// exactly these calls.
+#pragma once
+
+#include "Messages.h"
+#include "Types.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class TBitmap;
+
+enum class MouseAction { Down, Move, Up };
+
+// A font as the backend renders it: face name and character height in pixels (negative, as
+// the platform's font height: -11 is 11-pixel characters).
+struct FontSpec {
+    std::string Name;
+    int Height = -11;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// Glyph coverage of a text run, one byte per pixel (0 or 1: text is never antialiased, so no
+// fringe of blended key colour can appear on the overlay). Width x Height is the text's cell
+// extent; a solid-brush text fills exactly that rectangle.
+struct TextMask {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Bits;
+};
+
+// ---- Up: what a form's window tells the toolkit ----------------------------------------
+class IFormHost {
+  public:
+    virtual ~IFormHost() = default;
+    // Every window message that the toolkit handles passes here, so a replaced handler sees it
+    // (WM_MOVE, WM_SIZE, WM_CLOSE, WM_QUERYENDSESSION, WM_SETTINGCHANGE). The backend
+    // sends WM_MOVE and WM_SIZE synchronously from inside IFormPeer::SetBounds, as Windows
+    // does.
+    virtual void HostMessage(TMessage& message) = 0;
+    // The window must show `area` (client coordinates): compose whatever is pending. The
+    // backend then copies `area` from HostFrame().
+    virtual void HostPaint(const TRect& area) = 0;
+    virtual const TBitmap& HostFrame() const = 0;
+    // Mouse over the client area (or anywhere while captured), client coordinates.
+    virtual void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                           TPoint client) = 0;
+    // The window lost a mouse capture that the toolkit did not release itself.
+    virtual void HostCaptureLost() = 0;
+    virtual TCursor HostCursorAt(TPoint client) = 0;
+};
+
+// ---- Down: a form's native window ------------------------------------------------------
+struct FormWindowParams {
+    std::string ClassName; // the form's class name, also the window class name ("TForm1")
+    std::string Caption;
+    bool ToolWindow = false; // tool-window frame with caption and close button; else borderless
+    bool StayOnTop = false;
+    TRect Bounds;          // outer, screen pixels
+    TColor Background = 0; // resolved RGB
+};
+
+class IFormPeer {
+  public:
+    virtual ~IFormPeer() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // Outer bounds in screen pixels. Moves at once; WM_MOVE / WM_SIZE reach the host before
+    // this returns.
+    virtual void SetBounds(const TRect& outer) = 0;
+    virtual TRect Bounds() const = 0;
+    // Client area in screen pixels.
+    virtual TRect ClientRect() const = 0;
+    // Resizes so that the client area is width x height, keeping the outer top-left corner.
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void SetStayOnTop(bool on) = 0;
+    // Pixels of exactly `key` are neither shown nor hit. Returns false where the platform has
+    // no layered windows; the window then stays opaque.
+    virtual bool SetColorKey(TColor key) = 0;
+    virtual void Show(bool activate) = 0;
+    virtual void Hide() = 0;
+    // Maximised state (only before the first show, from the start-up request).
+    virtual void SetMaximized(bool on) = 0;
+    // Marks client areas as needing a copy from the host's frame; Update() copies them now.
+    virtual void Invalidate(const TRect& client) = 0;
+    virtual void Update() = 0;
+    virtual void SetCapture() = 0;
+    virtual void ReleaseCapture() = 0;
+    // The platform's own handling of a message the toolkit does not handle.
+    virtual void DefaultHandler(TMessage& message) = 0;
+};
+
+// ---- Native child controls (check boxes, panel buttons) --------------------------------
+enum class ControlKind { CheckBox, Panel };
+enum class Bevel { None, Raised };
+
+struct ControlParams {
+    ControlKind Kind = ControlKind::CheckBox;
+    std::string Caption;
+    TRect Bounds; // in the parent's client pixels
+    bool Visible = true;
+    bool Checked = false;
+    bool TabStop = true;
+    int TabOrder = 0;
+    TCursor Cursor = crDefault;
+    FontSpec Font;
+    TColor Background = 0; // resolved RGB, for panels
+};
+
+class IControlHost {
+  public:
+    virtual ~IControlHost() = default;
+    // Mouse on the control, in its own pixels. For a check box, a left release that toggles
+    // the box is reported after the box has toggled.
+    virtual void HostControlMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                                  TPoint local) = 0;
+    virtual void HostClick() = 0;
+    virtual void HostMouseEnter() = 0;
+    virtual void HostMouseLeave() = 0;
+};
+
+class IControlPeer {
+  public:
+    virtual ~IControlPeer() = default;
+    virtual void SetBounds(const TRect& bounds) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetChecked(bool checked) = 0;
+    virtual bool Checked() const = 0;
+    virtual void SetBevelInner(Bevel bevel) = 0;
+};
+
+// ---- The application as a whole --------------------------------------------------------
+class IApplicationHost {
+  public:
+    virtual ~IApplicationHost() = default;
+    virtual void HostMinimize() = 0;
+    virtual void HostRestore() = 0;
+    // WM_CLOSE to the application window (the task-bar entry's Close).
+    virtual void HostClose() = 0;
+    // The session ends now (WM_ENDSESSION with true): end the program from inside this call.
+    virtual void HostEndSession() = 0;
+};
+
+enum class ShowCommand { Normal, Maximized, MinimizedNoActivate };
+
+enum class DialogIcon { None, Question, Error };
+
+struct MessageDialogParams {
+    std::string Caption;
+    std::string Text;
+    DialogIcon Icon = DialogIcon::None;
+    std::vector<std::string> Buttons; // left to right
+    int DefaultButton = 0;            // Enter, and the initial focus
+    int CancelButton = 0;             // Esc and the close box
+};
+
+class ITimerPeer {
+  public:
+    virtual ~ITimerPeer() = default;
+};
+
+class IPlatform {
+  public:
+    virtual ~IPlatform() = default;
+
+    // Application window (the task-bar entry) and the message loop.
+    virtual void SetApplicationHost(IApplicationHost* host) = 0;
+    virtual void SetApplicationTitle(const std::string& title) = 0;
+    virtual ShowCommand StartupShowCommand() = 0;
+    virtual void SetApplicationMinimized(bool minimized) = 0;
+    // Dispatches messages until PostQuit; returns at once on a backend without a loop.
+    virtual void RunMessageLoop() = 0;
+    virtual void PostQuit(int exitCode) = 0;
+
+    // Windows and controls.
+    virtual std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
+                                                        const FormWindowParams& params) = 0;
+    virtual std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,
+                                                        const ControlParams& params) = 0;
+    // A periodic timer whose ticks arrive through the message loop; nullptr when refused.
+    virtual std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
+                                                    std::function<void()> onTick) = 0;
+
+    // Screen and input.
+    virtual TPoint CursorPos() = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    virtual TRect WorkArea() = 0;
+    virtual TColor SystemColor(TColor systemColor) = 0;
+    virtual int PixelsPerInch() = 0;
+    virtual TextMask RenderText(const FontSpec& font, std::string_view utf8) = 0;
+
+    // Modal dialogs. While one is open the forms take no input and drop below it.
+    virtual bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) = 0;
+    virtual int MessageDialog(const MessageDialogParams& params) = 0;
+    // The system message box with the stop icon and OK; `taskModal` for boxes shown when no
+    // form may be there any more (start-up failure, leak report).
+    virtual void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) = 0;
+
+    // The running executable and its version data, as the platform's version API gives them.
+    virtual std::string ExeName() = 0;
+    virtual std::uint32_t GetFileVersionInfoSize(const std::string& path) = 0;
+    virtual bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) = 0;
+    // On success `value` points at the NUL-terminated text inside `block`.
+    virtual bool VerQueryValue(const void* block, const std::string& subBlock,
+                               const char*& value) = 0;
+
+    // At program end, after everything the program made is gone: the leak report, where the
+    // platform keeps count of allocations.
+    virtual void ReportMemoryLeaks() = 0;
+};
+
+// The backend's platform for the running program (defined by the backend linked in).
+std::unique_ptr<IPlatform> CreatePlatform();
+
+} // namespace ui

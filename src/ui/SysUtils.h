@@ -1,0 +1,38 @@
+// Errors and small helpers that the program uses by their platform names.
+#pragma once
+
+#include <source_location>
+#include <stdexcept>
+#include <string>
+
+namespace ui {
+
+// The base of every error the toolkit or the program raises; the error box shows Message.
+class Exception : public std::runtime_error {
+  public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+class EAssertionFailed : public Exception {
+    using Exception::Exception;
+};
+
+class EOutOfResources : public Exception {
+    using Exception::Exception;
+};
+
+std::string IntToStr(int value);
+
+// Raises EAssertionFailed with "<message> (<source file name>, <line> 行)" naming the line of
+// the call when `condition` is false.
+void Assert(bool condition, const std::string& message,
+            std::source_location where = std::source_location::current());
+
+// The check message of a failed Assert, as Assert builds it.
+std::string AssertMessage(const std::string& message, const char* file, unsigned line);
+
+// Switched on by the program; the platform reports blocks still allocated at program end.
+extern bool ReportMemoryLeaksOnShutdown;
+
+} // namespace ui

@@ -1,0 +1,497 @@
+#include "HeadlessPlatform.h"
+
+#include "ui/Bitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace ui::headless {
+
+namespace {
+
+// The built-in font: every character in a cell 6 pixels wide (full-width characters 12) and
+// |height| + 2 high; digits and "-" as 5 x 7 patterns from the cell's third row, anything else
+// as an outlined box.
+constexpr std::array<std::array<const char*, 7>, 11> kDigits{{
+    {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "},
+    {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},
+    {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"},
+    {" ### ", "#   #", "    #", "  ## ", "    #", "#   #", " ### "},
+    {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "},
+    {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "},
+    {" ### ", "#    ", "#### ", "#   #", "#   #", "#   #", " ### "},
+    {"#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "},
+    {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "},
+    {" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "},
+    {"     ", "     ", "     ", "#####", "     ", "     ", "     "},
+}};
+
+constexpr int kCellWidth = 6;
+
+} // namespace
+
+// ---- HeadlessPlatform -------------------------------------------------------------------
+
+HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
+
+HeadlessPlatform::HeadlessPlatform(Options options)
+    : FOptions(options),
+      FWorkArea(options.WorkArea.value_or(TRect{0, 0, options.ScreenWidth, options.ScreenHeight})) {
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+class HeadlessPlatform::TimerPeer : public ITimerPeer {
+  public:
+    TimerPeer(HeadlessPlatform& platform, int id) : FPlatform(platform), FId(id) {}
+    ~TimerPeer() override {
+        auto& timers = FPlatform.FTimers;
+        timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                    [&](const Timer& t) { return t.Id == FId; }),
+                     timers.end());
+    }
+
+  private:
+    HeadlessPlatform& FPlatform;
+    int FId;
+};
+
+std::unique_ptr<ITimerPeer> HeadlessPlatform::CreateTimer(unsigned intervalMs,
+                                                          std::function<void()> onTick) {
+    if (!FOptions.TimersAvailable)
+        return nullptr;
+    const int id = FNextTimerId++;
+    FTimers.push_back({id, intervalMs, FNow + intervalMs, std::move(onTick)});
+    return std::make_unique<TimerPeer>(*this, id);
+}
+
+void HeadlessPlatform::Advance(unsigned ms) {
+    const unsigned long long end = FNow + ms;
+    for (;;) {
+        // The earliest due timer fires next; a tick may stop or start timers.
+        auto due = std::min_element(FTimers.begin(), FTimers.end(),
+                                    [](const Timer& a, const Timer& b) { return a.Due < b.Due; });
+        if (due == FTimers.end() || due->Due > end)
+            break;
+        FNow = due->Due;
+        due->Due += due->Interval;
+        const std::function<void()> tick = due->OnTick;
+        tick();
+        DeliverPaints();
+    }
+    FNow = end;
+    DeliverPaints();
+}
+
+void HeadlessPlatform::DeliverPaints() {
+    const std::vector<HeadlessWindow*> windows = FStack;
+    for (HeadlessWindow* w : windows)
+        w->Update();
+}
+
+HeadlessWindow* HeadlessPlatform::WindowAt(TPoint screen) const {
+    for (auto it = FStack.rbegin(); it != FStack.rend(); ++it) {
+        HeadlessWindow* w = *it;
+        if (!w->Visible() || !w->Bounds().Contains(screen))
+            continue;
+        const std::optional<TColor> key = w->ColorKey();
+        if (key && w->PixelAt(screen) == key)
+            continue; // key pixels are neither shown nor hit
+        return w;
+    }
+    return nullptr;
+}
+
+HeadlessControl* HeadlessPlatform::ControlAt(TPoint screen) const {
+    HeadlessWindow* w = WindowAt(screen);
+    if (w == nullptr)
+        return nullptr;
+    for (HeadlessControl* c : FControls) {
+        if (&c->Parent() == w && c->Params().Visible && c->ScreenRect().Contains(screen))
+            return c;
+    }
+    return nullptr;
+}
+
+void HeadlessPlatform::UpdateHover(TPoint screen) {
+    HeadlessControl* now = ControlAt(screen);
+    if (now != nullptr && now->Params().Kind != ControlKind::Panel)
+        now = nullptr;
+    if (now == FHover)
+        return;
+    HeadlessControl* old = FHover;
+    FHover = now;
+    if (old != nullptr)
+        old->Host().HostMouseLeave();
+    if (now != nullptr)
+        now->Host().HostMouseEnter();
+}
+
+void HeadlessPlatform::RouteMouse(MouseAction action, TMouseButton button, TPoint screen) {
+    FCursor = screen;
+    if (action == MouseAction::Move)
+        UpdateHover(screen);
+    const TShiftState shift = FButtons;
+
+    // A control holding the capture (a pressed check box or panel) gets everything.
+    HeadlessControl* control = FCaptureControl != nullptr ? FCaptureControl : nullptr;
+    if (control == nullptr && FCaptureWindow == nullptr)
+        control = ControlAt(screen);
+    if (control != nullptr) {
+        const TRect r = control->ScreenRect();
+        const TPoint local{screen.X - r.Left, screen.Y - r.Top};
+        const bool inside = r.Contains(screen);
+        if (action == MouseAction::Down && button == mbLeft) {
+            FCaptureControl = control;
+            if (control->Params().TabStop)
+                FFocus = control;
+        }
+        if (action == MouseAction::Up && button == mbLeft && FCaptureControl == control) {
+            FCaptureControl = nullptr;
+            // The box toggles before anybody hears of the release.
+            if (inside && control->Params().Kind == ControlKind::CheckBox)
+                control->SetChecked(!control->Checked());
+        }
+        control->Host().HostControlMouse(action, button, shift, local);
+        if (action == MouseAction::Up && button == mbLeft && inside &&
+            control->Params().Kind == ControlKind::Panel)
+            control->Host().HostClick();
+        return;
+    }
+
+    HeadlessWindow* w = FCaptureWindow != nullptr ? FCaptureWindow : WindowAt(screen);
+    if (w == nullptr)
+        return;
+    const TRect client = w->ClientRect();
+    w->Host().HostMouse(action, button, shift, {screen.X - client.Left, screen.Y - client.Top});
+}
+
+namespace {
+TShiftState ButtonFlag(TMouseButton b) {
+    return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+} // namespace
+
+void HeadlessPlatform::MouseMove(TPoint screen) {
+    RouteMouse(MouseAction::Move, mbLeft, screen);
+}
+
+void HeadlessPlatform::MouseDown(TPoint screen, TMouseButton button) {
+    FButtons |= ButtonFlag(button);
+    RouteMouse(MouseAction::Down, button, screen);
+    DeliverPaints();
+}
+
+void HeadlessPlatform::MouseUp(TPoint screen, TMouseButton button) {
+    FButtons &= ~ButtonFlag(button);
+    RouteMouse(MouseAction::Up, button, screen);
+    DeliverPaints();
+}
+
+void HeadlessPlatform::Click(TPoint screen, TMouseButton button) {
+    MouseDown(screen, button);
+    MouseUp(screen, button);
+}
+
+void HeadlessPlatform::StealCapture() {
+    HeadlessWindow* w = FCaptureWindow;
+    FCaptureWindow = nullptr;
+    if (w != nullptr)
+        w->Host().HostCaptureLost();
+    DeliverPaints();
+}
+
+void HeadlessPlatform::PressSpaceOn(const std::string& caption) {
+    HeadlessControl* c = FindControl(caption);
+    if (c == nullptr || !c->Params().TabStop)
+        return;
+    FFocus = c;
+    if (c->Params().Kind == ControlKind::CheckBox)
+        c->SetChecked(!c->Checked());
+}
+
+void HeadlessPlatform::SendToApplication(unsigned message, std::uintptr_t wParam) {
+    if (FAppHost == nullptr)
+        return;
+    if (message == WM_CLOSE)
+        FAppHost->HostClose();
+    else if (message == WM_ENDSESSION && wParam != 0)
+        FAppHost->HostEndSession();
+}
+
+void HeadlessPlatform::Raise(HeadlessWindow& window) {
+    Forget(window);
+    // Stay-on-top windows stay above every other; within its band a raised window goes on top.
+    auto pos = FStack.end();
+    if (!window.Params().StayOnTop) {
+        pos = std::find_if(FStack.begin(), FStack.end(),
+                           [](const HeadlessWindow* w) { return w->Params().StayOnTop; });
+    }
+    FStack.insert(pos, &window);
+}
+
+void HeadlessPlatform::Forget(HeadlessWindow& window) {
+    FStack.erase(std::remove(FStack.begin(), FStack.end(), &window), FStack.end());
+    if (FCaptureWindow == &window)
+        FCaptureWindow = nullptr;
+}
+
+void HeadlessPlatform::Forget(HeadlessControl& control) {
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), &control), FControls.end());
+    if (FCaptureControl == &control)
+        FCaptureControl = nullptr;
+    if (FHover == &control)
+        FHover = nullptr;
+    if (FFocus == &control)
+        FFocus = nullptr;
+}
+
+void HeadlessPlatform::SetCaptureWindow(HeadlessWindow* window) {
+    FCaptureWindow = window;
+}
+
+HeadlessWindow* HeadlessPlatform::FindWindow(const std::string& className) const {
+    for (HeadlessWindow* w : FStack) {
+        if (w->Params().ClassName == className)
+            return w;
+    }
+    return nullptr;
+}
+
+HeadlessControl* HeadlessPlatform::FindControl(const std::string& caption) const {
+    for (HeadlessControl* c : FControls) {
+        if (c->Params().Caption == caption)
+            return c;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<IFormPeer> HeadlessPlatform::CreateFormWindow(IFormHost& host,
+                                                              const FormWindowParams& params) {
+    return std::make_unique<HeadlessWindow>(*this, host, params);
+}
+
+std::unique_ptr<IControlPeer> HeadlessPlatform::CreateControl(IFormPeer& parent, IControlHost& host,
+                                                              const ControlParams& params) {
+    auto control = std::make_unique<HeadlessControl>(*this, static_cast<HeadlessWindow&>(parent),
+                                                     host, params);
+    // Kept in tab order, as the native controls are.
+    auto pos = std::find_if(FControls.begin(), FControls.end(), [&](const HeadlessControl* c) {
+        return c->Params().TabOrder > params.TabOrder;
+    });
+    FControls.insert(pos, control.get());
+    return control;
+}
+
+TColor HeadlessPlatform::SystemColor(TColor systemColor) {
+    return systemColor == clBtnFace ? RGB(0xF0, 0xF0, 0xF0) : clBlack;
+}
+
+TextMask HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf8) {
+    std::vector<int> glyphs; // index into kDigits, -1 for a box; -2 for a full-width box
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (c >= '0' && c <= '9')
+            glyphs.push_back(c - '0');
+        else if (c == '-')
+            glyphs.push_back(10);
+        else
+            glyphs.push_back(len == 1 ? -1 : -2);
+        i += len;
+    }
+    TextMask mask;
+    mask.Height = std::abs(font.Height) + 2;
+    for (int g : glyphs)
+        mask.Width += g == -2 ? 2 * kCellWidth : kCellWidth;
+    mask.Bits.assign(static_cast<std::size_t>(mask.Width) * static_cast<std::size_t>(mask.Height),
+                     0);
+    auto set = [&](int x, int y) {
+        if (x >= 0 && x < mask.Width && y >= 0 && y < mask.Height)
+            mask.Bits[static_cast<std::size_t>(y * mask.Width + x)] = 1;
+    };
+    int x0 = 0;
+    for (int g : glyphs) {
+        const int w = g == -2 ? 2 * kCellWidth : kCellWidth;
+        if (g >= 0) {
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 5; ++x)
+                    if (kDigits[static_cast<std::size_t>(g)][static_cast<std::size_t>(y)]
+                               [static_cast<std::size_t>(x)] == '#')
+                        set(x0 + x, 2 + y);
+        } else {
+            for (int x = 0; x < w - 1; ++x) {
+                set(x0 + x, 2);
+                set(x0 + x, mask.Height - 3);
+            }
+            for (int y = 2; y < mask.Height - 2; ++y) {
+                set(x0, y);
+                set(x0 + w - 2, y);
+            }
+        }
+        x0 += w;
+    }
+    return mask;
+}
+
+bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& customColors) {
+    ColorDialogCalls.push_back({color, customColors});
+    if (ColorAnswers.empty())
+        return false;
+    const ColorAnswer answer = ColorAnswers.front();
+    ColorAnswers.pop_front();
+    if (!answer)
+        return false;
+    color = *answer;
+    return true;
+}
+
+int HeadlessPlatform::MessageDialog(const MessageDialogParams& params) {
+    MessageDialogs.push_back(params);
+    if (MessageAnswers.empty())
+        return params.CancelButton;
+    const int answer = MessageAnswers.front();
+    MessageAnswers.pop_front();
+    return answer;
+}
+
+void HeadlessPlatform::ErrorBox(const std::string& caption, const std::string& text,
+                                bool taskModal) {
+    ErrorBoxes.push_back({caption, text, taskModal});
+}
+
+std::uint32_t HeadlessPlatform::GetFileVersionInfoSize(const std::string&) {
+    return static_cast<std::uint32_t>(VersionData.size());
+}
+
+bool HeadlessPlatform::GetFileVersionInfo(const std::string&, std::uint32_t size, void* buffer) {
+    if (VersionData.empty() || buffer == nullptr || size < VersionData.size())
+        return false;
+    std::memcpy(buffer, VersionData.data(), VersionData.size());
+    return true;
+}
+
+bool HeadlessPlatform::VerQueryValue(const void*, const std::string&, const char*&) {
+    return false;
+}
+
+// ---- HeadlessWindow ---------------------------------------------------------------------
+
+HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, IFormHost& host,
+                               const FormWindowParams& params)
+    : FPlatform(platform), FHost(host), FParams(params), FBounds(params.Bounds) {
+    FPlatform.Raise(*this);
+}
+
+HeadlessWindow::~HeadlessWindow() {
+    FPlatform.Forget(*this);
+}
+
+TRect HeadlessWindow::Frame() const {
+    // A tool window: a 3-pixel frame and a small caption.
+    return FParams.ToolWindow ? TRect{3, 22, 3, 3} : TRect{};
+}
+
+TRect HeadlessWindow::ClientRect() const {
+    const TRect f = Frame();
+    return {FBounds.Left + f.Left, FBounds.Top + f.Top, FBounds.Right - f.Right,
+            FBounds.Bottom - f.Bottom};
+}
+
+void HeadlessWindow::SetBounds(const TRect& outer) {
+    const TRect old = FBounds;
+    FBounds = outer;
+    if (old.Left != outer.Left || old.Top != outer.Top) {
+        TMessage m{WM_MOVE, 0, 0, 0};
+        FHost.HostMessage(m);
+    }
+    if (old.Width() != outer.Width() || old.Height() != outer.Height()) {
+        TMessage m{WM_SIZE, 0, 0, 0};
+        FHost.HostMessage(m);
+    }
+}
+
+void HeadlessWindow::SetClientSize(int width, int height) {
+    const TRect f = Frame();
+    SetBounds(TRect::FromSize(FBounds.Left, FBounds.Top, width + f.Left + f.Right,
+                              height + f.Top + f.Bottom));
+}
+
+bool HeadlessWindow::SetColorKey(TColor key) {
+    if (!FPlatform.LayeredWindows())
+        return false;
+    FKey = key;
+    return true;
+}
+
+void HeadlessWindow::Show(bool activate) {
+    FVisible = true;
+    if (activate)
+        FPlatform.Raise(*this);
+}
+
+void HeadlessWindow::Invalidate(const TRect& client) {
+    const TRect c = ClientRect();
+    const TRect r = client.Intersect({0, 0, c.Width(), c.Height()});
+    if (!r.IsEmpty())
+        FInvalid.push_back(r);
+}
+
+void HeadlessWindow::Update() {
+    if (FInvalid.empty())
+        return;
+    TRect all;
+    for (const TRect& r : FInvalid)
+        all = all.Union(r);
+    FHost.HostPaint(all);
+    // A late invalidation from inside the paint is copied too: the frame is already up to date.
+    for (const TRect& r : FInvalid)
+        FPresentedPixels += 1LL * r.Width() * r.Height();
+    ++FPresents;
+    FInvalid.clear();
+}
+
+void HeadlessWindow::SetCapture() {
+    FPlatform.SetCaptureWindow(this);
+}
+
+void HeadlessWindow::ReleaseCapture() {
+    if (FPlatform.CaptureWindow() == this)
+        FPlatform.SetCaptureWindow(nullptr);
+}
+
+std::optional<TColor> HeadlessWindow::PixelAt(TPoint screen) const {
+    const TRect c = ClientRect();
+    const TBitmap& frame = FHost.HostFrame();
+    const TPoint p{screen.X - c.Left, screen.Y - c.Top};
+    if (p.X < 0 || p.Y < 0 || p.X >= frame.Width() || p.Y >= frame.Height())
+        return std::nullopt;
+    return frame.Pixel(p.X, p.Y);
+}
+
+// ---- HeadlessControl --------------------------------------------------------------------
+
+HeadlessControl::HeadlessControl(HeadlessPlatform& platform, HeadlessWindow& parent,
+                                 IControlHost& host, const ControlParams& params)
+    : FPlatform(platform), FParent(parent), FHost(host), FParams(params) {}
+
+HeadlessControl::~HeadlessControl() {
+    FPlatform.Forget(*this);
+}
+
+TRect HeadlessControl::ScreenRect() const {
+    const TRect c = FParent.ClientRect();
+    return FParams.Bounds.Offset(c.Left, c.Top);
+}
+
+} // namespace ui::headless
+
+namespace ui {
+
+// Built for the native platform, the program runs on a default virtual screen.
+std::unique_ptr<IPlatform> CreatePlatform() {
+    return std::make_unique<headless::HeadlessPlatform>();
+}
+
+} // namespace ui

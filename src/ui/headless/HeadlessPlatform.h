@@ -1,0 +1,232 @@
+// The in-memory backend for tests: a virtual primary screen and work area, a settable cursor,
+// a manual clock that fires timers, synthetic mouse and keyboard input routed as the real
+// platform routes it (layered key pixels let the mouse through, a left press captures), scripted
+// answers for the dialogs and a record of every message box.
+#pragma once
+
+#include "ui/Platform.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui::headless {
+
+class HeadlessWindow;
+class HeadlessControl;
+
+struct ErrorBoxRecord {
+    std::string Caption;
+    std::string Text;
+    bool TaskModal = false;
+};
+
+struct ColorDialogCall {
+    TColor Preset = 0;
+    std::array<TColor, 16> CustomColors{};
+};
+
+// The answer a scripted colour dialog gives: a colour for OK, nothing for Cancel.
+using ColorAnswer = std::optional<TColor>;
+
+class HeadlessPlatform : public IPlatform {
+  public:
+    struct Options {
+        int ScreenWidth = 1920;
+        int ScreenHeight = 1080;
+        std::optional<TRect> WorkArea; // the whole screen when not given
+        ShowCommand StartCommand = ShowCommand::Normal;
+        bool LayeredWindows = true;
+        bool TimersAvailable = true;
+    };
+
+    HeadlessPlatform();
+    explicit HeadlessPlatform(Options options);
+    ~HeadlessPlatform() override;
+
+    // ---- What the tests drive ----
+    void SetCursorPos(TPoint p) { FCursor = p; }
+    void SetWorkArea(const TRect& area) { FWorkArea = area; }
+    // Moves the clock on, firing each timer as often as its interval passes, and delivering
+    // the paints that follow each tick.
+    void Advance(unsigned ms);
+    // Delivers WM_PAINT to every window with invalid areas, as an idle message loop does.
+    void DeliverPaints();
+    // Mouse input at a screen point, routed to the window or control under it (or the one
+    // holding the capture). Moves the cursor too.
+    void MouseMove(TPoint screen);
+    void MouseDown(TPoint screen, TMouseButton button);
+    void MouseUp(TPoint screen, TMouseButton button);
+    void Click(TPoint screen, TMouseButton button = mbLeft);
+    // Another program takes the mouse capture.
+    void StealCapture();
+    // The space bar on the control with this caption (which takes the focus first).
+    void PressSpaceOn(const std::string& caption);
+    void SendToApplication(unsigned message, std::uintptr_t wParam);
+
+    std::deque<ColorAnswer> ColorAnswers;
+    std::deque<int> MessageAnswers; // button index; the cancel button when none is queued
+    std::vector<ColorDialogCall> ColorDialogCalls;
+    std::vector<MessageDialogParams> MessageDialogs;
+    std::vector<ErrorBoxRecord> ErrorBoxes;
+    std::vector<std::uint8_t> VersionData; // the executable's version resource; none if empty
+    bool LeakReportRequested = false;
+
+    // ---- What the tests read ----
+    HeadlessWindow* FindWindow(const std::string& className) const;
+    HeadlessControl* FindControl(const std::string& caption) const;
+    // Windows from the bottom of the stacking order to the top.
+    const std::vector<HeadlessWindow*>& Stack() const { return FStack; }
+    std::optional<int> QuitCode() const { return FQuitCode; }
+    const std::string& ApplicationTitle() const { return FTitle; }
+    bool ApplicationMinimized() const { return FMinimized; }
+    unsigned long long Now() const { return FNow; }
+
+    // ---- IPlatform ----
+    void SetApplicationHost(IApplicationHost* host) override { FAppHost = host; }
+    void SetApplicationTitle(const std::string& title) override { FTitle = title; }
+    ShowCommand StartupShowCommand() override { return FOptions.StartCommand; }
+    void SetApplicationMinimized(bool minimized) override { FMinimized = minimized; }
+    void RunMessageLoop() override {}
+    void PostQuit(int exitCode) override { FQuitCode = exitCode; }
+    std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
+                                                const FormWindowParams& params) override;
+    std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,
+                                                const ControlParams& params) override;
+    std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
+                                            std::function<void()> onTick) override;
+    TPoint CursorPos() override { return FCursor; }
+    int ScreenWidth() override { return FOptions.ScreenWidth; }
+    int ScreenHeight() override { return FOptions.ScreenHeight; }
+    TRect WorkArea() override { return FWorkArea; }
+    TColor SystemColor(TColor systemColor) override;
+    int PixelsPerInch() override { return 96; }
+    TextMask RenderText(const FontSpec& font, std::string_view utf8) override;
+    bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
+    int MessageDialog(const MessageDialogParams& params) override;
+    void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
+    std::string ExeName() override { return "C:\\Quorvel\\quorvel.exe"; }
+    std::uint32_t GetFileVersionInfoSize(const std::string& path) override;
+    bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) override;
+    bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value) override;
+    void ReportMemoryLeaks() override { LeakReportRequested = true; }
+
+    // ---- Used by the windows and controls ----
+    void Raise(HeadlessWindow& window);
+    void Forget(HeadlessWindow& window);
+    void Forget(HeadlessControl& control);
+    void SetCaptureWindow(HeadlessWindow* window);
+    HeadlessWindow* CaptureWindow() const { return FCaptureWindow; }
+    bool LayeredWindows() const { return FOptions.LayeredWindows; }
+
+  private:
+    struct Timer {
+        int Id;
+        unsigned Interval;
+        unsigned long long Due;
+        std::function<void()> OnTick;
+    };
+    class TimerPeer;
+
+    void RouteMouse(MouseAction action, TMouseButton button, TPoint screen);
+    HeadlessWindow* WindowAt(TPoint screen) const;
+    HeadlessControl* ControlAt(TPoint screen) const;
+    void UpdateHover(TPoint screen);
+
+    Options FOptions;
+    TRect FWorkArea;
+    TPoint FCursor;
+    std::string FTitle;
+    bool FMinimized = false;
+    std::optional<int> FQuitCode;
+    IApplicationHost* FAppHost = nullptr;
+    std::vector<HeadlessWindow*> FStack;
+    std::vector<HeadlessControl*> FControls;
+    HeadlessWindow* FCaptureWindow = nullptr;
+    HeadlessControl* FCaptureControl = nullptr;
+    HeadlessControl* FHover = nullptr;
+    HeadlessControl* FFocus = nullptr;
+    std::vector<Timer> FTimers;
+    int FNextTimerId = 1;
+    unsigned long long FNow = 0;
+    TShiftState FButtons = 0;
+};
+
+// A form's window on the virtual screen.
+class HeadlessWindow : public IFormPeer {
+  public:
+    HeadlessWindow(HeadlessPlatform& platform, IFormHost& host, const FormWindowParams& params);
+    ~HeadlessWindow() override;
+
+    void SetCaption(const std::string& caption) override { FParams.Caption = caption; }
+    void SetBounds(const TRect& outer) override;
+    TRect Bounds() const override { return FBounds; }
+    TRect ClientRect() const override;
+    void SetClientSize(int width, int height) override;
+    void SetStayOnTop(bool on) override { FParams.StayOnTop = on; }
+    bool SetColorKey(TColor key) override;
+    void Show(bool activate) override;
+    void Hide() override { FVisible = false; }
+    void SetMaximized(bool on) override { FMaximized = on; }
+    void Invalidate(const TRect& client) override;
+    void Update() override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    void DefaultHandler(TMessage&) override {}
+
+    const FormWindowParams& Params() const { return FParams; }
+    bool Visible() const { return FVisible; }
+    bool Maximized() const { return FMaximized; }
+    std::optional<TColor> ColorKey() const { return FKey; }
+    IFormHost& Host() const { return FHost; }
+    // What the window shows at a screen point (its host's frame); nothing outside it.
+    std::optional<TColor> PixelAt(TPoint screen) const;
+    // Pixels copied to the screen so far, and how many copies.
+    long long PresentedPixels() const { return FPresentedPixels; }
+    int Presents() const { return FPresents; }
+    TRect Frame() const; // the frame widths: Left, Top, Right, Bottom
+
+  private:
+    HeadlessPlatform& FPlatform;
+    IFormHost& FHost;
+    FormWindowParams FParams;
+    TRect FBounds;
+    bool FVisible = false;
+    bool FMaximized = false;
+    std::optional<TColor> FKey;
+    std::vector<TRect> FInvalid;
+    long long FPresentedPixels = 0;
+    int FPresents = 0;
+};
+
+// A native check box or panel button, behaving as the platform's controls do.
+class HeadlessControl : public IControlPeer {
+  public:
+    HeadlessControl(HeadlessPlatform& platform, HeadlessWindow& parent, IControlHost& host,
+                    const ControlParams& params);
+    ~HeadlessControl() override;
+
+    void SetBounds(const TRect& bounds) override { FParams.Bounds = bounds; }
+    void SetVisible(bool visible) override { FParams.Visible = visible; }
+    void SetCaption(const std::string& caption) override { FParams.Caption = caption; }
+    void SetChecked(bool checked) override { FParams.Checked = checked; }
+    bool Checked() const override { return FParams.Checked; }
+    void SetBevelInner(Bevel bevel) override { FBevel = bevel; }
+
+    const ControlParams& Params() const { return FParams; }
+    Bevel BevelInner() const { return FBevel; }
+    HeadlessWindow& Parent() const { return FParent; }
+    IControlHost& Host() const { return FHost; }
+    TRect ScreenRect() const;
+
+  private:
+    HeadlessPlatform& FPlatform;
+    HeadlessWindow& FParent;
+    IControlHost& FHost;
+    ControlParams FParams;
+    Bevel FBevel = Bevel::None;
+};
+
+} // namespace ui::headless

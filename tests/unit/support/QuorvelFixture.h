@@ -1,0 +1,58 @@
+// Runs the real program on the headless backend: the start-up up to the message loop, with a
+// virtual screen, so a test can tick the timer, move the mouse and read the overlay's pixels.
+#pragma once
+
+#include "app/Quorvel.h"
+#include "overlay/Unit1.h"
+#include "palette/Unit2.h"
+#include "ui/Forms.h"
+#include "ui/Runtime.h"
+#include "ui/headless/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class HeadlessRun {
+  public:
+    explicit HeadlessRun(ui::headless::HeadlessPlatform::Options options = {}) : Platform(options) {
+        ui::InstallPlatform(&Platform);
+        ui::Screen = &FScreen;
+        FApplication = std::make_unique<ui::TApplication>();
+        ui::Application = FApplication.get();
+    }
+    ~HeadlessRun() {
+        FApplication->DestroyForms();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        FApplication.reset();
+        ui::Application = nullptr;
+        ui::Screen = nullptr;
+        ui::InstallPlatform(nullptr);
+    }
+    // Start-up and the show that the message loop's start does.
+    void Start() {
+        StartQuorvel();
+        ui::Application->Run();
+        Platform.DeliverPaints();
+    }
+    // One timer tick of the overlay.
+    void Tick() { Platform.Advance(10); }
+    ui::TColor Overlay(int x, int y) const { return Form1->Frame().Pixel(x, y); }
+    ui::headless::HeadlessWindow& OverlayWindow() const { return *Platform.FindWindow("TForm1"); }
+    ui::headless::HeadlessWindow& PaletteWindow() const { return *Platform.FindWindow("TForm2"); }
+    // A control of the palette, at its screen place.
+    ui::TPoint PaletteControlCentre(const std::string& caption) const {
+        const ui::TRect r = Platform.FindControl(caption)->ScreenRect();
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    ui::TPoint PaletteClientToScreen(ui::TPoint p) const {
+        const ui::TRect c = PaletteWindow().ClientRect();
+        return {c.Left + p.X, c.Top + p.Y};
+    }
+
+    ui::headless::HeadlessPlatform Platform;
+
+  private:
+    ui::TScreen FScreen;
+    std::unique_ptr<ui::TApplication> FApplication;
+};
