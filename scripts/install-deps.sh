@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quorvel needs on Debian 12, only what is missing.
+# Safe to run again: every step checks first, and with everything in place it takes a moment.
+set -euo pipefail
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+pkgs=(
+  cmake g++ make clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  wine wine32:i386 wine64
+  xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev
+  fonts-ipafont-gothic locales
+)
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+updated=0
+apt_install() {
+  echo "install-deps: installing: $*" >&2
+  if ((!updated)); then
+    $sudo apt-get update -qq
+    updated=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+# Wine runs the 32-bit program with 32-bit Linux libraries.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+((${#missing[@]} == 0)) || apt_install "${missing[@]}"
+
+# Wine shows Japanese only when glibc can load a Japanese locale; without it Wine falls back to
+# code page 1252 and draws the palette's texts as boxes.
+if ! locale -a 2>/dev/null | grep -qx 'ja_JP.utf8'; then
+  echo "install-deps: making the locale ja_JP.UTF-8" >&2
+  $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi
+
+# Some kernels cannot run 32-bit Linux programs (no IA-32 emulation), and Wine's 32-bit loader is
+# one. There qemu runs them, registered with the kernel for 32-bit x86 ELF files.
+if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  installed qemu-user-static || apt_install qemu-user-static
+  binfmt=/proc/sys/fs/binfmt_misc
+  [ -e "$binfmt/register" ] || $sudo mount -t binfmt_misc binfmt_misc "$binfmt"
+  if [ ! -e "$binfmt/qemu-i386" ]; then
+    echo "install-deps: running 32-bit programs through qemu-i386-static" >&2
+    magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    printf ':qemu-i386:M::%s:%s:/usr/bin/qemu-i386-static:F' "$magic" "$mask" |
+      $sudo tee "$binfmt/register" >/dev/null
+  fi
+  if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+    echo "install-deps: this machine cannot run 32-bit programs, so Wine cannot run" >&2
+    exit 1
+  fi
+fi
