@@ -100,6 +100,10 @@ void TShape::Paint(TCanvas& canvas) {
 
 void TLabel::SetCaption(const std::string& value) {
     FCaption = value;
+    if (AutoSize) {
+        const TextMask& m = GlyphsFor({FParent->Font.Name, FParent->Font.Height}, FCaption);
+        SetBounds(Left(), Top(), m.Width, m.Height);
+    }
     FParent->ControlChanged(*this, FBounds);
 }
 

@@ -140,11 +140,13 @@ class TShape : public TGraphicControl {
     TColor FBrushColor = clWhite;
 };
 
+// Its caption as plain text on the form's background; sized to the text while AutoSize is on.
 class TLabel : public TGraphicControl {
   public:
     using TGraphicControl::TGraphicControl;
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value);
+    bool AutoSize = true;
 
   protected:
     void Paint(TCanvas& canvas) override;
