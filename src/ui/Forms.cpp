@@ -605,8 +605,12 @@ void EndOfProgram(IPlatform& platform) {
 } // namespace
 
 int RunProgram(const std::function<void()>& body) {
-    std::unique_ptr<IPlatform> platform = CreatePlatform();
-    InstallPlatform(platform.get());
+    const std::unique_ptr<IPlatform> platform = CreatePlatform();
+    return RunProgram(*platform, body);
+}
+
+int RunProgram(IPlatform& platform, const std::function<void()>& body) {
+    InstallPlatform(&platform);
     int exitCode = 0;
     {
         TScreen screen;
@@ -615,13 +619,13 @@ int RunProgram(const std::function<void()>& body) {
         Application = &application;
         application.OnEndSession = [&] {
             application.DestroyForms();
-            EndOfProgram(*platform);
+            EndOfProgram(platform);
             std::exit(0);
         };
         try {
             body();
         } catch (const std::exception& e) {
-            platform->ErrorBox("アプリケーション エラー", e.what(), true);
+            platform.ErrorBox("アプリケーション エラー", e.what(), true);
             exitCode = 1;
         }
         application.DestroyForms();
@@ -629,7 +633,7 @@ int RunProgram(const std::function<void()>& body) {
         Application = nullptr;
         Screen = nullptr;
     }
-    EndOfProgram(*platform);
+    EndOfProgram(platform);
     InstallPlatform(nullptr);
     return exitCode;
 }

@@ -258,5 +258,6 @@ std::string ErrorBoxText(const std::string& message);
 // Runs the program's start-up `body` on the backend's platform, then ends it: forms destroyed,
 // leak report, exit code (1 when `body` failed outside an event handler).
 int RunProgram(const std::function<void()>& body);
+int RunProgram(IPlatform& platform, const std::function<void()>& body);
 
 } // namespace ui
