@@ -1,6 +1,7 @@
 #include "HeadlessPlatform.h"
 
 #include "ui/Bitmap.h"
+#include "ui/VersionInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -361,19 +362,23 @@ void HeadlessPlatform::ErrorBox(const std::string& caption, const std::string& t
     ErrorBoxes.push_back({caption, text, taskModal});
 }
 
+// The version API answers from VersionData as the system's does from the executable's
+// resource: the size leaves room behind the data for the narrow copy that VerQueryValue writes.
 std::uint32_t HeadlessPlatform::GetFileVersionInfoSize(const std::string&) {
-    return static_cast<std::uint32_t>(VersionData.size());
+    return VersionBufferSize(VersionData);
 }
 
 bool HeadlessPlatform::GetFileVersionInfo(const std::string&, std::uint32_t size, void* buffer) {
-    if (VersionData.empty() || buffer == nullptr || size < VersionData.size())
-        return false;
-    std::memcpy(buffer, VersionData.data(), VersionData.size());
-    return true;
+    return buffer != nullptr &&
+           LoadVersionBuffer(VersionData, {static_cast<std::uint8_t*>(buffer), size});
 }
 
-bool HeadlessPlatform::VerQueryValue(const void*, const std::string&, const char*&) {
-    return false;
+// Like the system's, the lookup writes into the caller's buffer from GetFileVersionInfo, which
+// the caller allocated writable.
+bool HeadlessPlatform::VerQueryValue(const void* block, const std::string& subBlock,
+                                     const char*& value) {
+    return block != nullptr &&
+           QueryVersionText(static_cast<std::uint8_t*>(const_cast<void*>(block)), subBlock, value);
 }
 
 // ---- HeadlessWindow ---------------------------------------------------------------------
