@@ -30,20 +30,21 @@ void ChildControl::Detach() {
 }
 
 void ChildControl::InsertInTabOrder() {
-    // The first sibling (from the top of the z-order) that comes later in the tab order: this
-    // control goes just above it, or at the bottom when there is none.
+    // Just above the first sibling (from the top of the z-order) that comes later in the tab
+    // order, or at the bottom when there is none.
     HWND after = HWND_BOTTOM;
     for (HWND sibling = GetWindow(FHandle, GW_HWNDFIRST); sibling;
          sibling = GetWindow(sibling, GW_HWNDNEXT)) {
         const ChildControl* other = sibling == FHandle ? nullptr : FromHandle(sibling);
         if (other && other->FTabOrder > FTabOrder) {
             const HWND previous = GetWindow(sibling, GW_HWNDPREV);
-            after = previous == FHandle ? nullptr : previous ? previous : HWND_TOP;
+            if (previous == FHandle)
+                return;
+            after = previous ? previous : HWND_TOP;
             break;
         }
     }
-    if (after)
-        SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void ChildControl::SetBounds(const TRect& bounds) {
