@@ -457,6 +457,13 @@ void HeadlessWindow::Update() {
     FInvalid.clear();
 }
 
+std::intptr_t HeadlessWindow::Send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    TMessage m{message, wParam, lParam, 0};
+    FHost.HostMessage(m);
+    FPlatform.DeliverPaints();
+    return m.Result;
+}
+
 void HeadlessWindow::SetCapture() {
     FPlatform.SetCaptureWindow(this);
 }

@@ -176,6 +176,8 @@ class HeadlessWindow : public IFormPeer {
     void ReleaseCapture() override;
     void DefaultHandler(TMessage&) override {}
 
+    // Sends a window message as the system would; returns its result.
+    std::intptr_t Send(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     const FormWindowParams& Params() const { return FParams; }
     bool Visible() const { return FVisible; }
     bool Maximized() const { return FMaximized; }

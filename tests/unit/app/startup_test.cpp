@@ -1,0 +1,190 @@
+// Start-up, the show request, minimising, every way the program ends, and the error guard.
+#include "support/QuorvelFixture.h"
+#include "ui/Messages.h"
+
+using namespace ui;
+using headless::HeadlessPlatform;
+
+namespace {
+
+HeadlessPlatform::Options Screen1024() {
+    HeadlessPlatform::Options o;
+    o.ScreenWidth = 1024;
+    o.ScreenHeight = 768;
+    return o;
+}
+
+TEST(StartUp, TitleOverlayThenPaletteThenTheOverlayShownAboveThePalette) {
+    HeadlessRun run(Screen1024());
+    run.Start();
+    EXPECT_EQ(run.Platform.ApplicationTitle(), "Quorvel");
+    EXPECT_EQ(Application->MainForm(), Form1);
+    EXPECT_EQ(Form2->Caption(), "Quorvel");
+    ASSERT_EQ(run.Platform.Stack().size(), 2u);
+    EXPECT_EQ(run.Platform.Stack()[0], &run.PaletteWindow());
+    EXPECT_EQ(run.Platform.Stack()[1], &run.OverlayWindow());
+    EXPECT_TRUE(run.PaletteWindow().Visible());
+    EXPECT_TRUE(run.OverlayWindow().Visible());
+    // The palette's show built both scale pictures at the images' sizes.
+    ASSERT_TRUE(Form1->Image1->Picture()->Bitmap());
+    EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Width(), 1024);
+    ASSERT_TRUE(Form1->Image2->Picture()->Bitmap());
+    EXPECT_EQ(Form1->Image2->Picture()->Bitmap()->Height(), 768);
+    // The 10 ms timer samples the mouse.
+    run.Platform.SetCursorPos({300, 200});
+    run.Tick();
+    EXPECT_EQ(Form1->CursorPos(), (TPoint{300, 200}));
+}
+
+TEST(StartUp, ShowRequestDecidesHowTheOverlayFirstAppears) {
+    struct Case {
+        ShowCommand command;
+        bool visible;
+        bool maximized;
+    };
+    for (const Case c :
+         {Case{ShowCommand::Normal, true, false}, Case{ShowCommand::Maximized, true, true},
+          Case{ShowCommand::MinimizedNoActivate, false, false}}) {
+        HeadlessPlatform::Options o = Screen1024();
+        o.StartCommand = c.command;
+        HeadlessRun run(o);
+        run.Start();
+        EXPECT_EQ(run.OverlayWindow().Visible(), c.visible) << static_cast<int>(c.command);
+        EXPECT_EQ(run.OverlayWindow().Maximized(), c.maximized) << static_cast<int>(c.command);
+        EXPECT_EQ(run.PaletteWindow().Visible(), c.visible) << static_cast<int>(c.command);
+        EXPECT_EQ(run.Platform.ApplicationMinimized(), !c.visible);
+    }
+}
+
+TEST(StartUp, StartedMinimisedTheRestoreShowsPaletteThenOverlayWithTheirPictures) {
+    HeadlessPlatform::Options o = Screen1024();
+    o.StartCommand = ShowCommand::MinimizedNoActivate;
+    HeadlessRun run(o);
+    run.Start();
+    EXPECT_FALSE(Form1->Image1->Picture()->Bitmap());
+    Application->Restore();
+    EXPECT_FALSE(run.Platform.ApplicationMinimized());
+    ASSERT_EQ(run.Platform.Stack().size(), 2u);
+    EXPECT_EQ(run.Platform.Stack()[1], &run.OverlayWindow());
+    EXPECT_TRUE(run.OverlayWindow().Visible());
+    EXPECT_TRUE(run.PaletteWindow().Visible());
+    EXPECT_TRUE(Form1->Image1->Picture()->Bitmap());
+    EXPECT_EQ(run.OverlayWindow().Bounds(), (TRect{0, 0, 1024, 768}));
+}
+
+TEST(StartUp, MinimiseHidesBothWindowsAndRestoreShowsThemAgain) {
+    HeadlessRun run(Screen1024());
+    run.Start();
+    Application->Minimize();
+    EXPECT_FALSE(run.OverlayWindow().Visible());
+    EXPECT_FALSE(run.PaletteWindow().Visible());
+    Application->Restore();
+    EXPECT_TRUE(run.OverlayWindow().Visible());
+    EXPECT_TRUE(run.PaletteWindow().Visible());
+}
+
+TEST(Ending, CloseRequestsToTheOverlayOrTheTaskBarEntryEndWithoutAsking) {
+    for (bool toApplication : {false, true}) {
+        HeadlessRun run(Screen1024());
+        run.Start();
+        if (toApplication)
+            run.Platform.SendToApplication(WM_CLOSE, 0);
+        else
+            run.OverlayWindow().Send(WM_CLOSE);
+        EXPECT_EQ(run.Platform.QuitCode(), 0) << toApplication;
+        EXPECT_TRUE(run.Platform.MessageDialogs.empty()) << toApplication;
+    }
+}
+
+TEST(Ending, SessionEndQueryAsksOnlyThePaletteAndItsCancelRefuses) {
+    HeadlessRun run(Screen1024());
+    run.Start();
+    EXPECT_EQ(run.OverlayWindow().Send(WM_QUERYENDSESSION), 1);
+    EXPECT_TRUE(run.Platform.MessageDialogs.empty());
+
+    run.Platform.MessageAnswers.push_back(1); // キャンセル
+    EXPECT_EQ(run.PaletteWindow().Send(WM_QUERYENDSESSION), 0);
+    ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);
+    EXPECT_EQ(run.Platform.MessageDialogs[0].Text, "Close?");
+    EXPECT_FALSE(run.Platform.QuitCode());
+    EXPECT_TRUE(run.PaletteWindow().Visible());
+
+    run.Platform.MessageAnswers.push_back(0); // OK
+    EXPECT_EQ(run.PaletteWindow().Send(WM_QUERYENDSESSION), 1);
+}
+
+TEST(Ending, ARefusedTimerFailsStartUpWithTheApplicationErrorBoxAndExitCodeOne) {
+    HeadlessPlatform::Options o = Screen1024();
+    o.TimersAvailable = false;
+    HeadlessPlatform platform(o);
+    const int code = RunProgram(platform, [] {
+        StartQuorvel();
+        Application->Run();
+    });
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(platform.ErrorBoxes.size(), 1u);
+    EXPECT_EQ(platform.ErrorBoxes[0].Caption, "アプリケーション エラー");
+    EXPECT_EQ(platform.ErrorBoxes[0].Text, "タイマーを取得できません");
+    EXPECT_TRUE(platform.ErrorBoxes[0].TaskModal);
+    Form1 = nullptr;
+    Form2 = nullptr;
+}
+
+TEST(Ending, ACleanRunEndsWithExitCodeZeroAndAsksForTheLeakReport) {
+    HeadlessPlatform platform(Screen1024());
+    const int code = RunProgram(platform, [&] {
+        StartQuorvel();
+        Application->Run();
+        platform.Advance(30);
+        Form1->Close();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(platform.QuitCode(), 0);
+    EXPECT_TRUE(platform.ErrorBoxes.empty());
+    EXPECT_TRUE(platform.LeakReportRequested);
+    Form1 = nullptr;
+    Form2 = nullptr;
+}
+
+TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+    HeadlessRun run(Screen1024());
+    run.Start();
+    const auto paint = Form1->PB1->OnPaint;
+    Form1->PB1->OnPaint = [](TObject*) { throw EAssertionFailed("broken paint"); };
+    run.Tick();
+    ASSERT_EQ(run.Platform.ErrorBoxes.size(), 1u);
+    EXPECT_EQ(run.Platform.ErrorBoxes[0].Caption, "Quorvel");
+    EXPECT_EQ(run.Platform.ErrorBoxes[0].Text, "broken paint.");
+    EXPECT_FALSE(run.Platform.ErrorBoxes[0].TaskModal);
+    // The timer goes on, and the next tick paints again.
+    Form1->PB1->OnPaint = paint;
+    run.Platform.SetCursorPos({200, 300});
+    run.Tick();
+    EXPECT_EQ(Form1->CursorPos(), (TPoint{200, 300}));
+    EXPECT_EQ(run.Platform.ErrorBoxes.size(), 1u);
+}
+
+TEST(Overlay, FollowsAWorkAreaChangeAndKeepsTheRulersAtTheirClientPlaces) {
+    HeadlessRun run(Screen1024());
+    run.Start();
+    run.Platform.SetWorkArea({0, 30, 1024, 768});
+    run.OverlayWindow().Send(WM_SETTINGCHANGE, SPI_SETWORKAREA);
+    EXPECT_EQ(run.OverlayWindow().Bounds(), (TRect{0, 30, 1024, 768}));
+    EXPECT_EQ(Form1->PB1->BoundsRect(), (TRect{0, 0, 1024, 738}));
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect::FromSize(24, 0, 1024, 25));
+    run.Tick();
+    EXPECT_EQ(run.Overlay(124, 10), clBlack);
+}
+
+TEST(Overlay, WithoutLayeredWindowsStaysAnOpaqueKeyColouredWindowAndReportsNothing) {
+    HeadlessPlatform::Options o = Screen1024();
+    o.LayeredWindows = false;
+    HeadlessRun run(o);
+    run.Start();
+    run.Tick();
+    EXPECT_FALSE(run.OverlayWindow().ColorKey());
+    EXPECT_EQ(run.Overlay(500, 400), clFuchsia);
+    EXPECT_TRUE(run.Platform.ErrorBoxes.empty());
+}
+
+} // namespace
