@@ -3,6 +3,7 @@
 #include "overlay/Unit1.h"
 #include "ui/Runtime.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace ui;
@@ -206,17 +207,21 @@ void TForm2::PaletteWndProc(TMessage& Message) {
         KeepOnScreen();
 }
 
-// Each correction moves the window at once and re-enters through its WM_MOVE. A palette larger
-// than the screen keeps its top-left corner, and so its caption, on the screen.
+// Each correction moves the window at once and re-enters through its WM_MOVE, where the moved
+// palette needs nothing more. A palette larger than the screen keeps its top-left corner, and so
+// its caption, on the screen: its farthest allowed place is then 0, which the corrections never
+// set again once it is there, so the re-entry ends on every platform.
 void TForm2::KeepOnScreen() {
     if (Top() < 0)
         SetTop(0);
     if (Left() < 0)
         SetLeft(0);
-    if (Top() + Height() > Screen->Height())
-        SetTop(std::max(0, Screen->Height() - Height()));
-    if (Left() + Width() > Screen->Width())
-        SetLeft(std::max(0, Screen->Width() - Width()));
+    const int lastTop = std::max(0, Screen->Height() - Height());
+    if (Top() > lastTop)
+        SetTop(lastTop);
+    const int lastLeft = std::max(0, Screen->Width() - Width());
+    if (Left() > lastLeft)
+        SetLeft(lastLeft);
 }
 
 void TForm2::Pl2Click(TObject*) {

@@ -1,0 +1,118 @@
+// Ending the program from the palette: every way of closing it asks "Close?", and only OK ends
+// the program; a close request to the overlay ends it without asking; a log-off asks the same
+// question and Cancel refuses it.
+#include "support/QuorvelFixture.h"
+
+using namespace ui;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kCancel = 1;
+
+class Closing : public ::testing::Test {
+  protected:
+    Closing() { run.Start(); }
+    std::intptr_t Send(headless::HeadlessWindow& window, unsigned msg) {
+        TMessage m{msg, 0, 0, 0};
+        window.Host().HostMessage(m);
+        return m.Result;
+    }
+    bool BothWindowsShown() const {
+        return Form1->Visible() && Form2->Visible() && run.OverlayWindow().Visible() &&
+               run.PaletteWindow().Visible();
+    }
+
+    HeadlessRun run;
+};
+
+TEST_F(Closing, CloseQuestionIsAConfirmationWithOkAndCancel) {
+    run.Platform.MessageAnswers.push_back(kCancel);
+    run.Platform.Click(run.PaletteControlCentre("x"));
+    ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);
+    const MessageDialogParams& d = run.Platform.MessageDialogs[0];
+    EXPECT_EQ(d.Text, "Close?");
+    EXPECT_EQ(d.Caption, "確認");
+    EXPECT_EQ(d.Icon, DialogIcon::Question);
+    EXPECT_EQ(d.Buttons, (std::vector<std::string>{"OK", "キャンセル"}));
+    EXPECT_EQ(d.DefaultButton, kOk) << "Enter and the focus";
+    EXPECT_EQ(d.CancelButton, kCancel) << "Esc and the close box";
+}
+
+// Each case needs a program of its own, so this one runs without the fixture's.
+TEST(ClosingWays, OnlyOkEndsTheProgramWhicheverWayThePaletteIsClosed) {
+    struct Case {
+        const char* way;
+        std::optional<int> answer; // none: Esc or the dialog's own close
+        bool ends;
+    };
+    const Case cases[] = {
+        {"x", kCancel, false},
+        {"x", std::nullopt, false},
+        {"WM_CLOSE", kCancel, false},
+        {"WM_CLOSE", std::nullopt, false},
+        {"x", kOk, true},
+        {"WM_CLOSE", kOk, true},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun fresh;
+        fresh.Start();
+        if (c.answer)
+            fresh.Platform.MessageAnswers.push_back(*c.answer);
+        if (std::string(c.way) == "x") {
+            fresh.Platform.Click(fresh.PaletteControlCentre("x"));
+        } else {
+            TMessage m{WM_CLOSE, 0, 0, 0};
+            fresh.PaletteWindow().Host().HostMessage(m);
+        }
+        const std::string label =
+            std::string(c.way) + " answered " + (c.answer ? std::to_string(*c.answer) : "with Esc");
+        EXPECT_EQ(fresh.Platform.MessageDialogs.size(), 1u) << label;
+        EXPECT_EQ(fresh.Platform.QuitCode(), c.ends ? std::optional<int>(0) : std::nullopt)
+            << label;
+        EXPECT_EQ(Form2->Visible(), !c.ends) << label << ": the palette hides on OK";
+        EXPECT_TRUE(Form1->Visible()) << label << ": the overlay goes with the loop's end";
+    }
+}
+
+TEST_F(Closing, RefusedCloseLeavesBothWindowsWorking) {
+    run.Platform.MessageAnswers.push_back(kCancel);
+    run.Platform.Click(run.PaletteControlCentre("x"));
+    EXPECT_TRUE(BothWindowsShown());
+    EXPECT_EQ(run.Platform.QuitCode(), std::nullopt);
+    // Still a working palette: the ruler box hides its ruler.
+    run.Platform.Click(run.PaletteControlCentre("横定規表示"));
+    EXPECT_FALSE(Form1->Image1->Visible());
+}
+
+TEST_F(Closing, CloseRequestToTheOverlayEndsWithoutAsking) {
+    Send(run.OverlayWindow(), WM_CLOSE);
+    EXPECT_EQ(run.Platform.QuitCode(), 0);
+    EXPECT_TRUE(run.Platform.MessageDialogs.empty());
+}
+
+TEST_F(Closing, TaskBarCloseEndsWithoutAsking) {
+    run.Platform.SendToApplication(WM_CLOSE, 0);
+    EXPECT_EQ(run.Platform.QuitCode(), 0);
+    EXPECT_TRUE(run.Platform.MessageDialogs.empty());
+}
+
+TEST_F(Closing, LogOffAsksThePaletteAndCancelRefusesIt) {
+    run.Platform.MessageAnswers.push_back(kCancel);
+    EXPECT_EQ(Send(run.PaletteWindow(), WM_QUERYENDSESSION), 0);
+    ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);
+    EXPECT_EQ(run.Platform.MessageDialogs[0].Text, "Close?");
+    EXPECT_TRUE(BothWindowsShown());
+
+    // OK lets the session end; ending it is the platform's next message, not this one's.
+    run.Platform.MessageAnswers.push_back(kOk);
+    EXPECT_EQ(Send(run.PaletteWindow(), WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(run.Platform.QuitCode(), std::nullopt);
+    EXPECT_TRUE(BothWindowsShown());
+
+    // The overlay agrees without asking.
+    EXPECT_EQ(Send(run.OverlayWindow(), WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(run.Platform.MessageDialogs.size(), 2u);
+}
+
+} // namespace
