@@ -1,0 +1,59 @@
+#include "Desktop.h"
+
+#include <memory>
+
+namespace e2e {
+
+namespace {
+
+std::unique_ptr<Desktop>& TheDesktop() {
+    static std::unique_ptr<Desktop> desktop;
+    return desktop;
+}
+
+std::vector<std::string> WineCommand(const std::string& exe, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"wine", exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+} // namespace
+
+Desktop& Desktop::Shared(const Options& options) {
+    auto& desktop = TheDesktop();
+    if (desktop && desktop->FOptions == options) {
+        return *desktop;
+    }
+    desktop.reset();
+    desktop.reset(new Desktop(options));
+    return *desktop;
+}
+
+void Desktop::EndShared() {
+    TheDesktop().reset();
+}
+
+Desktop::Desktop(const Options& options)
+    : FOptions(options), FPrefix(WinePrefix::ForThisRun()), FXvfb(options.Screen),
+      FX(FXvfb.DisplayName()) {
+    // A session left from before would keep its own display and work area.
+    FPrefix.EndSession();
+    if (options.WorkArea) {
+        FX.SetWorkArea(*options.WorkArea);
+    }
+}
+
+Desktop::~Desktop() {
+    FPrefix.EndSession();
+}
+
+Process Desktop::StartWine(const std::string& exe, const std::vector<std::string>& args) const {
+    return Process::Start(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()));
+}
+
+CommandResult Desktop::RunWine(const std::string& exe, const std::vector<std::string>& args,
+                               const Deadline& deadline) const {
+    return RunCommand(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()), deadline);
+}
+
+} // namespace e2e

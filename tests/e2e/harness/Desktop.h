@@ -1,0 +1,62 @@
+// A screen with Wine's session on it: the harness's Xvfb, its own X connection, and the wine
+// processes started there.
+//
+// Wine's session (the prefix's wineserver and the processes it starts) binds to the display of
+// its first process and reads the work area once, at its start. So a test that needs another
+// screen size or work area gets a new Xvfb and a new session, and the old ones are ended;
+// tests that ask for the same desktop share the one already running, which saves the
+// session's start.
+#pragma once
+
+#include "Process.h"
+#include "WinePrefix.h"
+#include "XConnection.h"
+#include "Xvfb.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class Desktop {
+  public:
+    struct Options {
+        ScreenSize Screen;
+        // _NET_WORKAREA on the root window, as from a desktop panel; none by default, where
+        // Wine takes the whole screen as the work area.
+        std::optional<Rect> WorkArea;
+        friend bool operator==(const Options&, const Options&) = default;
+    };
+
+    // The desktop with these options, started now unless the running one has them.
+    static Desktop& Shared(const Options& options);
+    static Desktop& Shared() { return Shared(Options{}); }
+    // Ends the shared desktop, if one runs.
+    static void EndShared();
+
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    ~Desktop();
+
+    const Options& GetOptions() const { return FOptions; }
+    const std::string& DisplayName() const { return FXvfb.DisplayName(); }
+    XConnection& X() { return FX; }
+    const WinePrefix& Prefix() const { return FPrefix; }
+
+    // Starts `wine exe args...` here; the Process's pid is the one on the program's X windows.
+    Process StartWine(const std::string& exe, const std::vector<std::string>& args = {}) const;
+    // Runs `wine exe args...` here to its end.
+    CommandResult RunWine(const std::string& exe, const std::vector<std::string>& args,
+                          const Deadline& deadline) const;
+
+  private:
+    explicit Desktop(const Options& options);
+
+    Options FOptions;
+    const WinePrefix& FPrefix;
+    Xvfb FXvfb;
+    XConnection FX;
+};
+
+} // namespace e2e

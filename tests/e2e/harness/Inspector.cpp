@@ -1,0 +1,199 @@
+#include "Inspector.h"
+
+#include "Programs.h"
+
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+struct Line {
+    std::string Kind;
+    Fields Values;
+};
+
+std::string Unescaped(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            result += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        result += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return result;
+}
+
+std::vector<Line> ParseLines(const std::string& output) {
+    std::vector<Line> lines;
+    std::istringstream in(output);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+        if (text.empty()) {
+            continue;
+        }
+        std::istringstream parts(text);
+        Line line;
+        std::getline(parts, line.Kind, '\t');
+        std::string field;
+        while (std::getline(parts, field, '\t')) {
+            const std::size_t equals = field.find('=');
+            if (equals != std::string::npos) {
+                line.Values[field.substr(0, equals)] = Unescaped(field.substr(equals + 1));
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+const std::string& Get(const Fields& fields, const std::string& key) {
+    const auto it = fields.find(key);
+    if (it == fields.end()) {
+        throw HarnessError("the inspector's record has no field " + key);
+    }
+    return it->second;
+}
+
+unsigned long Number(const Fields& fields, const std::string& key) {
+    return std::stoul(Get(fields, key), nullptr, 0);
+}
+
+long Signed(const Fields& fields, const std::string& key) {
+    return std::stol(Get(fields, key), nullptr, 0);
+}
+
+bool Flag(const Fields& fields, const std::string& key) {
+    return Get(fields, key) == "1";
+}
+
+// "left,top,right,bottom"
+Rect RectField(const Fields& fields, const std::string& key) {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    char comma = 0;
+    std::istringstream in(Get(fields, key));
+    if (!(in >> left >> comma >> top >> comma >> right >> comma >> bottom)) {
+        throw HarnessError("the inspector's field " + key + " is not a rectangle");
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+std::string HexText(std::uint32_t value) {
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, const WinWindow& window) {
+    return out << "window " << HexText(window.Handle) << " class \"" << window.Class
+               << "\" title \"" << window.Title << "\" at " << window.Outer << " client "
+               << window.Client << " exstyle " << HexText(window.ExStyle);
+}
+
+std::ostream& operator<<(std::ostream& out, const WinControl& control) {
+    out << "control " << HexText(control.Handle) << " class \"" << control.Class << "\" text \""
+        << control.Text << "\" at " << control.Outer;
+    if (control.Checked) {
+        out << " checked " << *control.Checked;
+    }
+    return out;
+}
+
+Inspector::Inspector(const Desktop& desktop) : FDesktop(desktop), FExe(InspectorExe()) {}
+
+std::string Inspector::Run(const std::vector<std::string>& args) const {
+    const CommandResult result = FDesktop.RunWine(FExe, args, Deadline(kStartWait));
+    if (result.ExitCode != 0) {
+        std::string line;
+        for (const auto& arg : args) {
+            line += " " + arg;
+        }
+        throw HarnessError("inspector" + line + " ended with " + std::to_string(result.ExitCode) +
+                           ": " + result.Stderr);
+    }
+    return result.Stdout;
+}
+
+std::vector<WinWindow> Inspector::Windows() const {
+    std::vector<WinWindow> windows;
+    for (const auto& line : ParseLines(Run({"windows"}))) {
+        if (line.Kind != "window") {
+            continue;
+        }
+        const Fields& f = line.Values;
+        WinWindow w;
+        w.Handle = static_cast<Hwnd>(Number(f, "hwnd"));
+        w.Pid = Signed(f, "pid");
+        w.Class = Get(f, "class");
+        w.Title = Get(f, "title");
+        w.Outer = RectField(f, "rect");
+        w.Client = RectField(f, "client");
+        w.ExStyle = static_cast<std::uint32_t>(Number(f, "exstyle"));
+        w.Topmost = Flag(f, "topmost");
+        w.Layered = Flag(f, "layered");
+        w.ToolWindow = Flag(f, "toolwindow");
+        w.XWindowId = Number(f, "xid");
+        windows.push_back(std::move(w));
+    }
+    return windows;
+}
+
+std::vector<WinControl> Inspector::Controls(Hwnd window) const {
+    std::vector<WinControl> controls;
+    for (const auto& line : ParseLines(Run({"children", HexText(window)}))) {
+        if (line.Kind != "control") {
+            continue;
+        }
+        const Fields& f = line.Values;
+        WinControl c;
+        c.Handle = static_cast<Hwnd>(Number(f, "hwnd"));
+        c.Parent = static_cast<Hwnd>(Number(f, "parent"));
+        c.Class = Get(f, "class");
+        c.Text = Get(f, "text");
+        c.Outer = RectField(f, "rect");
+        c.Visible = Flag(f, "visible");
+        c.Enabled = Flag(f, "enabled");
+        if (f.contains("checked")) {
+            c.Checked = static_cast<int>(Signed(f, "checked"));
+        }
+        controls.push_back(std::move(c));
+    }
+    return controls;
+}
+
+WinScreen Inspector::Screen() const {
+    for (const auto& line : ParseLines(Run({"screen"}))) {
+        if (line.Kind == "screen") {
+            return {static_cast<int>(Signed(line.Values, "width")),
+                    static_cast<int>(Signed(line.Values, "height")),
+                    RectField(line.Values, "workarea")};
+        }
+    }
+    throw HarnessError("the inspector printed no screen record");
+}
+
+void Inspector::Click(Hwnd button) const {
+    Run({"click", HexText(button)});
+}
+
+void Inspector::Post(Hwnd window, std::uint32_t message, std::uint32_t wParam,
+                     std::uint32_t lParam) const {
+    Run({"post", HexText(window), std::to_string(message), std::to_string(wParam),
+         std::to_string(lParam)});
+}
+
+} // namespace e2e

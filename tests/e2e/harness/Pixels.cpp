@@ -1,0 +1,112 @@
+#include "Pixels.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <bit>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    const int shift = std::countr_zero(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<std::uint8_t>(maximum == 255 ? value : value * 255 / maximum);
+}
+
+Rect Bounds(const std::vector<ExpectedPixel>& pixels) {
+    int left = pixels.front().X;
+    int top = pixels.front().Y;
+    int right = left;
+    int bottom = top;
+    for (const auto& p : pixels) {
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+        right = std::max(right, p.X);
+        bottom = std::max(bottom, p.Y);
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
+Rgb Image::At(int x, int y) const {
+    if (!FArea.Contains(x, y)) {
+        std::ostringstream message;
+        message << "pixel (" << x << ", " << y << ") lies outside the image " << FArea;
+        throw HarnessError(message.str());
+    }
+    return FPixels[static_cast<std::size_t>((y - FArea.Y) * FArea.Width + (x - FArea.X))];
+}
+
+Image Grab(XConnection& x, const Rect& area) {
+    XImage* image = XGetImage(x.Raw(), x.Root(), area.X, area.Y, static_cast<unsigned>(area.Width),
+                              static_cast<unsigned>(area.Height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        std::ostringstream message;
+        message << "cannot read the screen's pixels in " << area;
+        throw HarnessError(message.str());
+    }
+    std::vector<Rgb> pixels;
+    pixels.reserve(static_cast<std::size_t>(area.Width) * static_cast<std::size_t>(area.Height));
+    for (int row = 0; row < area.Height; ++row) {
+        for (int column = 0; column < area.Width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            pixels.push_back({Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                              Channel(pixel, image->blue_mask)});
+        }
+    }
+    XDestroyImage(image);
+    return Image(area, std::move(pixels));
+}
+
+Image GrabScreen(XConnection& x) {
+    return Grab(x, {0, 0, x.ScreenWidth(), x.ScreenHeight()});
+}
+
+Rgb PixelAt(XConnection& x, int screenX, int screenY) {
+    return Grab(x, {screenX, screenY, 1, 1}).At(screenX, screenY);
+}
+
+::testing::AssertionResult WaitForPixels(XConnection& x, const std::vector<ExpectedPixel>& pixels,
+                                         const Deadline& deadline) {
+    if (pixels.empty()) {
+        return ::testing::AssertionFailure() << "WaitForPixels: no pixel to wait for";
+    }
+    const Rect area = Bounds(pixels);
+    std::vector<std::string> wrong;
+    PollUntil(
+        [&] {
+            const Image image = Grab(x, area);
+            wrong.clear();
+            for (const auto& p : pixels) {
+                const Rgb seen = image.At(p.X, p.Y);
+                if (seen != p.Colour) {
+                    std::ostringstream line;
+                    line << "(" << p.X << ", " << p.Y << ") is " << seen << ", want " << p.Colour;
+                    wrong.push_back(line.str());
+                }
+            }
+            return wrong.empty();
+        },
+        deadline);
+    if (wrong.empty()) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure();
+    failure << wrong.size() << " of " << pixels.size() << " pixels differ at the deadline:";
+    for (const auto& line : wrong) {
+        failure << "\n  " << line;
+    }
+    return failure;
+}
+
+::testing::AssertionResult WaitForPixel(XConnection& x, int screenX, int screenY, Rgb colour,
+                                        const Deadline& deadline) {
+    return WaitForPixels(x, {{screenX, screenY, colour}}, deadline);
+}
+
+} // namespace e2e

@@ -1,0 +1,46 @@
+// The Wine prefix of a test run: a throwaway Windows installation made once with `wineboot -i`
+// (a minute or so), shared by the run's tests, and removed at the run's end.
+//
+// CTest runs each test in a process of its own. So that they share one prefix, a CTest fixture
+// makes it first (`quorvel_e2e --make-prefix DIR`), the tests find it in QUORVEL_E2E_PREFIX, and
+// the fixture removes it last (`quorvel_e2e --remove-prefix DIR`). A test binary run by hand
+// makes its own prefix when a test first needs it and removes it when it ends.
+#pragma once
+
+#include "Process.h"
+
+#include <string>
+
+namespace e2e {
+
+class WinePrefix {
+  public:
+    // The prefix of this run, made on first use.
+    static const WinePrefix& ForThisRun();
+    // Removes the prefix that ForThisRun() made, if it made one (not one it was given).
+    static void RemoveOwn();
+
+    // Makes a prefix at `path` (replacing an old prefix there), set for the tests: crashes end
+    // the process instead of opening a dialog, and Wine draws window captions itself.
+    static void Make(const std::string& path);
+    // Removes the prefix at `path`; refuses a folder that is not a Wine prefix.
+    static void Remove(const std::string& path);
+
+    explicit WinePrefix(std::string path) : FPath(std::move(path)) {}
+    const std::string& Path() const { return FPath; }
+
+    // The environment of a wine process on the X display `displayName`: this prefix, no debug
+    // output, no offer to install Mono or Gecko, and the Japanese locale that the program's
+    // texts need.
+    Environment ForDisplay(const std::string& displayName) const;
+
+    // Ends the prefix's Wine session (`wineserver -k`: every process in it) and waits until it
+    // has gone (`wineserver -w`), so that the next wine process starts a new session, bound to
+    // its own display and reading the work area afresh.
+    void EndSession() const;
+
+  private:
+    std::string FPath;
+};
+
+} // namespace e2e

@@ -1,0 +1,80 @@
+#include "XInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace e2e {
+
+XInput::XInput(XConnection& x) : FX(x) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(FX.Raw(), &eventBase, &errorBase, &major, &minor)) {
+        throw HarnessError("the X display has no XTest extension");
+    }
+}
+
+void XInput::MoveTo(int x, int y) {
+    XTestFakeMotionEvent(FX.Raw(), DefaultScreen(FX.Raw()), x, y, CurrentTime);
+    FX.Sync();
+}
+
+void XInput::Press(unsigned button) {
+    XTestFakeButtonEvent(FX.Raw(), button, True, CurrentTime);
+    FX.Sync();
+}
+
+void XInput::Release(unsigned button) {
+    XTestFakeButtonEvent(FX.Raw(), button, False, CurrentTime);
+    FX.Sync();
+}
+
+void XInput::Click(int x, int y, unsigned button) {
+    MoveTo(x, y);
+    Press(button);
+    Release(button);
+}
+
+void XInput::Key(KeySym key, bool down) {
+    const KeyCode code = XKeysymToKeycode(FX.Raw(), key);
+    if (code == 0) {
+        throw HarnessError("no key code for the key sym " + std::to_string(key));
+    }
+    XTestFakeKeyEvent(FX.Raw(), code, down ? True : False, CurrentTime);
+    FX.Sync();
+}
+
+void XInput::PressKey(KeySym key) {
+    Key(key, true);
+}
+
+void XInput::ReleaseKey(KeySym key) {
+    Key(key, false);
+}
+
+void XInput::TapKey(KeySym key, std::initializer_list<KeySym> modifiers) {
+    for (const KeySym modifier : modifiers) {
+        PressKey(modifier);
+    }
+    PressKey(key);
+    ReleaseKey(key);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+        ReleaseKey(*it);
+    }
+}
+
+bool XInput::Focus(Window window, const Deadline& deadline) {
+    XSetInputFocus(FX.Raw(), window, RevertToParent, CurrentTime);
+    FX.Sync();
+    return PollUntil(
+        [&] {
+            Window focused = 0;
+            int revert = 0;
+            XGetInputFocus(FX.Raw(), &focused, &revert);
+            return focused == window;
+        },
+        deadline);
+}
+
+} // namespace e2e

@@ -1,0 +1,276 @@
+// The end-to-end tests' eyes and hands inside the Wine session.
+//
+// X shows a window's place and pixels, but not what Windows knows of it: its class, its
+// extended styles, its child controls and their texts, a check box's state. Run under Wine in
+// the same prefix and on the same display as quorvel.exe, this program asks Windows itself and
+// prints what it finds, one record a line, for the harness to parse:
+//
+//   <kind>\t<key>=<value>\t<key>=<value>...
+//
+// Values are UTF-8 with backslash, tab and line breaks escaped as \\, \t, \n and \r. Rectangles
+// are "left,top,right,bottom" in screen pixels; handles and flags are hexadecimal.
+//
+//   inspector windows                 visible top-level windows ("window" records)
+//   inspector children HWND           HWND's child controls, in Z order ("control" records)
+//   inspector click HWND              presses the button HWND (BM_CLICK) and waits for it
+//   inspector post HWND MSG [WP [LP]] posts a message (a number, or WM_CLOSE)
+//   inspector screen                  the screen's size and the work area ("screen" record)
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                        nullptr, nullptr);
+    return result;
+}
+
+std::string Escaped(const std::string& value) {
+    std::string result;
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            result += "\\\\";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\r':
+            result += "\\r";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string Hex(std::uintptr_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+std::string RectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+std::string HandleText(HWND hwnd) {
+    return Hex(reinterpret_cast<std::uintptr_t>(hwnd));
+}
+
+std::wstring WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+std::wstring ClassName(HWND hwnd) {
+    wchar_t name[256];
+    const int length = GetClassNameW(hwnd, name, 256);
+    return std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+RECT ClientRectOnScreen(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+// One output record, written when complete so that a record is never split by a failure.
+class Record {
+  public:
+    explicit Record(const char* kind) : FLine(kind) {}
+    Record& Field(const char* key, const std::string& value) {
+        FLine += '\t';
+        FLine += key;
+        FLine += '=';
+        FLine += Escaped(value);
+        return *this;
+    }
+    Record& Field(const char* key, long value) { return Field(key, std::to_string(value)); }
+    Record& Flag(const char* key, bool value) { return Field(key, value ? "1" : "0"); }
+    void Print() const {
+        const std::string line = FLine + '\n';
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+                  &written, nullptr);
+    }
+
+  private:
+    std::string FLine;
+};
+
+// Wine keeps the X window of each top-level window in this property; with it the harness
+// matches a window that X shows with the one that Windows knows.
+std::uintptr_t XWindowOf(HWND hwnd) {
+    return reinterpret_cast<std::uintptr_t>(GetPropA(hwnd, "__wine_x11_whole_window"));
+}
+
+BOOL CALLBACK PrintTopLevelWindow(HWND hwnd, LPARAM) {
+    if (!IsWindowVisible(hwnd)) {
+        return TRUE;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    Record("window")
+        .Field("hwnd", HandleText(hwnd))
+        .Field("pid", static_cast<long>(pid))
+        .Field("class", Utf8(ClassName(hwnd)))
+        .Field("title", Utf8(WindowText(hwnd)))
+        .Field("rect", RectText(rect))
+        .Field("client", RectText(ClientRectOnScreen(hwnd)))
+        .Field("exstyle", Hex(exStyle))
+        .Flag("topmost", (exStyle & WS_EX_TOPMOST) != 0)
+        .Flag("layered", (exStyle & WS_EX_LAYERED) != 0)
+        .Flag("toolwindow", (exStyle & WS_EX_TOOLWINDOW) != 0)
+        .Field("xid", Hex(XWindowOf(hwnd)))
+        .Print();
+    return TRUE;
+}
+
+bool IsCheckBox(HWND hwnd) {
+    if (ClassName(hwnd) != L"Button") {
+        return false;
+    }
+    const auto type = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+           type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+BOOL CALLBACK PrintChildControl(HWND hwnd, LPARAM) {
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    Record record("control");
+    record.Field("hwnd", HandleText(hwnd))
+        .Field("parent", HandleText(GetParent(hwnd)))
+        .Field("class", Utf8(ClassName(hwnd)))
+        .Field("text", Utf8(WindowText(hwnd)))
+        .Field("rect", RectText(rect))
+        .Flag("visible", IsWindowVisible(hwnd) != FALSE)
+        .Flag("enabled", IsWindowEnabled(hwnd) != FALSE);
+    if (IsCheckBox(hwnd)) {
+        const LRESULT state = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
+        record.Field("checked", static_cast<long>(state));
+    }
+    record.Print();
+    return TRUE;
+}
+
+bool ParseNumber(const char* text, unsigned long& value) {
+    char* end = nullptr;
+    value = std::strtoul(text, &end, 0);
+    return end != text && *end == '\0';
+}
+
+bool ParseWindow(const char* text, HWND& hwnd) {
+    unsigned long value = 0;
+    if (!ParseNumber(text, value)) {
+        return false;
+    }
+    hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
+    return IsWindow(hwnd) != FALSE;
+}
+
+bool ParseMessage(const char* text, UINT& message) {
+    if (std::strcmp(text, "WM_CLOSE") == 0) {
+        message = WM_CLOSE;
+        return true;
+    }
+    unsigned long value = 0;
+    if (!ParseNumber(text, value)) {
+        return false;
+    }
+    message = static_cast<UINT>(value);
+    return true;
+}
+
+int Fail(const char* what, const char* argument) {
+    std::fprintf(stderr, "inspector: %s: %s\n", what, argument);
+    return 1;
+}
+
+int Usage() {
+    std::fputs("usage: inspector windows | children HWND | click HWND | post HWND MSG [WP [LP]] "
+               "| screen\n",
+               stderr);
+    return 2;
+}
+
+int Run(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string command = argv[1];
+    if (command == "windows" && argc == 2) {
+        EnumWindows(PrintTopLevelWindow, 0);
+        return 0;
+    }
+    if (command == "screen" && argc == 2) {
+        RECT workArea{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+        Record("screen")
+            .Field("width", GetSystemMetrics(SM_CXSCREEN))
+            .Field("height", GetSystemMetrics(SM_CYSCREEN))
+            .Field("workarea", RectText(workArea))
+            .Print();
+        return 0;
+    }
+    if (argc < 3 || (command != "children" && command != "click" && command != "post")) {
+        return Usage();
+    }
+    HWND hwnd = nullptr;
+    if (!ParseWindow(argv[2], hwnd)) {
+        return Fail("no such window", argv[2]);
+    }
+    if (command == "children" && argc == 3) {
+        EnumChildWindows(hwnd, PrintChildControl, 0);
+        return 0;
+    }
+    if (command == "click" && argc == 3) {
+        SendMessageW(hwnd, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (command == "post" && argc >= 4 && argc <= 6) {
+        UINT message = 0;
+        unsigned long wParam = 0;
+        unsigned long lParam = 0;
+        if (!ParseMessage(argv[3], message) || (argc > 4 && !ParseNumber(argv[4], wParam)) ||
+            (argc > 5 && !ParseNumber(argv[5], lParam))) {
+            return Usage();
+        }
+        if (!PostMessageW(hwnd, message, wParam, static_cast<LPARAM>(lParam))) {
+            return Fail("PostMessage failed for", argv[2]);
+        }
+        return 0;
+    }
+    return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return Run(argc, argv);
+}

@@ -1,0 +1,296 @@
+// The program as a person first meets it: the overlay over the work area with its two rulers,
+// see-through and click-through wherever it draws nothing, the palette beside it, the ruler
+// check boxes, and a clean end on a close request. Each test starts quorvel.exe afresh.
+#include "Desktop.h"
+#include "Inspector.h"
+#include "Pixels.h"
+#include "Programs.h"
+#include "WindowBeneath.h"
+#include "XInput.h"
+#include "XWindows.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using namespace e2e;
+
+constexpr Rgb kWhite = Rgb::FromHex(0xFFFFFF);
+constexpr Rgb kBlack = Rgb::FromHex(0x000000);
+constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
+constexpr Rgb kBlue = Rgb::FromHex(0x0000FF);
+// The window beneath the overlay, in a colour the program does not draw.
+constexpr Rgb kBeneath = Rgb::FromHex(0x30A050);
+
+// The rulers' readouts follow the pointer, so it waits at the bottom-right, away from the
+// columns and rows whose pixels the tests read.
+constexpr int kParkX = 1010;
+constexpr int kParkY = 750;
+
+constexpr std::uint32_t kWmClose = 0x0010;
+
+class Spine : public ::testing::Test {
+  protected:
+    // Starts quorvel.exe on a desktop with `options`, over a window beneath that fills the
+    // screen, and waits for its overlay and its palette.
+    void Start(const Desktop::Options& options = {}) {
+        FDesktop = &Desktop::Shared(options);
+        FBeneath.emplace(FDesktop->DisplayName(),
+                         Rect{0, 0, options.Screen.Width, options.Screen.Height}, kBeneath);
+        FInput.emplace(X());
+        FInput->MoveTo(kParkX, kParkY);
+        FQuorvel = FDesktop->StartWine(QuorvelExe());
+        FPalette = WaitForWindow(X(), IsPalette(), Deadline(kStartWait));
+        ASSERT_TRUE(FPalette) << "no palette window; shown: " << ShownWindows();
+        FOverlay = WaitForWindow(X(), IsOverlay(), Deadline(kDefaultWait));
+        ASSERT_TRUE(FOverlay) << "no overlay window; shown: " << ShownWindows();
+    }
+
+    XConnection& X() { return FDesktop->X(); }
+
+    // The palette is titled "Quorvel", and so is the program's application window, which X
+    // shows as 1x1.
+    WindowMatch IsPalette() const {
+        const pid_t pid = FQuorvel.Pid();
+        return [pid](const XWindow& w) {
+            return OfPid(pid)(w) && w.Title == "Quorvel" && w.Geometry.Width > 1;
+        };
+    }
+
+    // Its title is not settled: the overlay is the program's one window that is not titled
+    // "Quorvel".
+    WindowMatch IsOverlay() const {
+        const pid_t pid = FQuorvel.Pid();
+        return [pid](const XWindow& w) {
+            return OfPid(pid)(w) && w.Title != "Quorvel" && w.Geometry.Width > 1;
+        };
+    }
+
+    std::string ShownWindows() {
+        std::ostringstream text;
+        for (const auto& window : TopLevelWindows(X())) {
+            if (window.Viewable) {
+                text << "\n  " << window;
+            }
+        }
+        return text.str();
+    }
+
+    // What Windows knows of the X window `x`.
+    static std::optional<WinWindow> WindowOf(const std::vector<WinWindow>& windows,
+                                             const XWindow& x) {
+        const auto it = std::find_if(windows.begin(), windows.end(),
+                                     [&](const WinWindow& w) { return w.XWindowId == x.Id; });
+        return it != windows.end() ? std::optional(*it) : std::nullopt;
+    }
+
+    Desktop* FDesktop = nullptr;
+    std::optional<WindowBeneath> FBeneath;
+    std::optional<XInput> FInput;
+    Process FQuorvel;
+    std::optional<XWindow> FPalette;
+    std::optional<XWindow> FOverlay;
+};
+
+TEST_F(Spine, OverlayCoversTheWorkAreaAsATopmostLayeredWindow) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(FOverlay->Geometry, (Rect{0, 0, 1024, 768}));
+
+    const auto stack = TopLevelWindows(X());
+    const auto place = [&](Window id) {
+        return std::find_if(stack.begin(), stack.end(),
+                            [&](const XWindow& w) { return w.Id == id; }) -
+               stack.begin();
+    };
+    EXPECT_GT(place(FOverlay->Id), place(FBeneath->Id())) << "the overlay is not above";
+
+    const auto overlay = WindowOf(Inspector(*FDesktop).Windows(), *FOverlay);
+    ASSERT_TRUE(overlay) << "Windows does not list " << *FOverlay;
+    EXPECT_EQ(overlay->Outer, (Rect{0, 0, 1024, 768}));
+    EXPECT_TRUE(overlay->Topmost) << *overlay;
+    EXPECT_TRUE(overlay->Layered) << *overlay;
+}
+
+TEST_F(Spine, KeyColouredPixelsShowAndPassClicksToTheWindowBeneath) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitForPixels(
+        X(), {{124, 10, kBlack}, {5, 124, kBlack}, {500, 400, kBeneath}, {900, 600, kBeneath}}));
+
+    struct Click {
+        int X;
+        int Y;
+        unsigned Button;
+    };
+    // The last click falls through: X delivers presses in order, so once it has arrived, any
+    // press from a ruler click would have arrived before it.
+    const Click clicks[] = {
+        {124, 10, 1},  // the horizontal ruler
+        {500, 400, 1}, // the key colour
+        {5, 124, 3},   // the vertical ruler
+        {600, 300, 3}, // the key colour
+    };
+    for (const auto& click : clicks) {
+        FInput->Click(click.X, click.Y, click.Button);
+    }
+    FInput->MoveTo(kParkX, kParkY);
+    EXPECT_TRUE(PollUntil([&] { return FBeneath->Presses().size() >= 2; }, Deadline()));
+    const std::vector<WindowBeneath::Press> expected{{500, 400, 1}, {600, 300, 3}};
+    EXPECT_EQ(FBeneath->Presses(), expected);
+}
+
+TEST_F(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The horizontal ruler's picture lies at (24, 0), the vertical one's at (0, 24).
+    EXPECT_TRUE(WaitForPixels(X(), {
+                                       // horizontal: a thick tick at x = 100, rows 5..23
+                                       {124, 4, kWhite},
+                                       {124, 5, kBlack},
+                                       {124, 10, kBlack},
+                                       {124, 23, kBlack},
+                                       {524, 15, kBlack},
+                                       // a thin tick at x = 110, rows 10..23
+                                       {134, 9, kWhite},
+                                       {134, 10, kSilver},
+                                       {134, 15, kSilver},
+                                       {134, 23, kSilver},
+                                       {914, 20, kSilver},
+                                       // between ticks
+                                       {135, 15, kWhite},
+                                       {129, 12, kWhite},
+                                       // the frame: rows 0 and 24, column 0
+                                       {300, 0, kBlue},
+                                       {300, 24, kBlue},
+                                       {124, 24, kBlue},
+                                       {24, 12, kBlue},
+                                       // vertical: a thick tick at y = 100, columns 5..23
+                                       {4, 124, kWhite},
+                                       {5, 124, kBlack},
+                                       {23, 124, kBlack},
+                                       {15, 524, kBlack},
+                                       // a thin tick at y = 110, columns 10..23
+                                       {9, 134, kWhite},
+                                       {10, 134, kSilver},
+                                       {15, 134, kSilver},
+                                       {20, 614, kSilver},
+                                       {15, 135, kWhite},
+                                       // the frame: columns 0 and 24, row 0
+                                       {0, 300, kBlue},
+                                       {24, 300, kBlue},
+                                       {24, 124, kBlue},
+                                       {12, 24, kBlue},
+                                       // both rulers cover the corner
+                                       {24, 24, kBlue},
+                                       // nothing at the top-left beside them
+                                       {10, 10, kBeneath},
+                                   }));
+}
+
+TEST_F(Spine, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(FPalette->Geometry.X, 35);
+    EXPECT_EQ(FPalette->Geometry.Y, 35);
+
+    const Inspector inspector(*FDesktop);
+    const auto palette = WindowOf(inspector.Windows(), *FPalette);
+    ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
+    EXPECT_EQ(palette->Title, "Quorvel");
+    EXPECT_EQ(palette->Outer, FPalette->Geometry);
+    EXPECT_EQ(palette->Client.Width, 110);
+    EXPECT_EQ(palette->Client.Height, 190);
+    EXPECT_TRUE(palette->ToolWindow) << *palette;
+    EXPECT_TRUE(palette->Topmost) << *palette;
+
+    const auto controls = inspector.Controls(palette->Handle);
+    const struct {
+        const char* Caption;
+        int Checked;
+    } boxes[] = {{"横ライン表示", 0}, {"縦ライン表示", 0}, {"横定規表示", 1}, {"縦定規表示", 1}};
+    for (const auto& box : boxes) {
+        const auto it = std::find_if(controls.begin(), controls.end(),
+                                     [&](const WinControl& c) { return c.Text == box.Caption; });
+        ASSERT_NE(it, controls.end()) << "no check box " << box.Caption;
+        EXPECT_EQ(it->Checked, box.Checked) << *it;
+        EXPECT_TRUE(it->Visible) << *it;
+    }
+}
+
+TEST_F(Spine, RulerCheckBoxesHideAndShowTheirRulers) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto palette = WindowOf(Inspector(*FDesktop).Windows(), *FPalette);
+    ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
+    const auto controls = Inspector(*FDesktop).Controls(palette->Handle);
+
+    const ExpectedPixel horizontal{524, 10, kBlack};
+    const ExpectedPixel vertical{5, 524, kBlack};
+    const struct {
+        const char* Caption;
+        ExpectedPixel Own;
+        ExpectedPixel Other;
+    } cases[] = {{"横定規表示", horizontal, vertical}, {"縦定規表示", vertical, horizontal}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const auto box = std::find_if(controls.begin(), controls.end(),
+                                      [&](const WinControl& w) { return w.Text == c.Caption; });
+        ASSERT_NE(box, controls.end()) << "no check box " << c.Caption;
+        const int boxX = box->Outer.X + box->Outer.Width / 2;
+        const int boxY = box->Outer.Y + box->Outer.Height / 2;
+        ASSERT_TRUE(WaitForPixels(X(), {c.Own, c.Other}));
+
+        FInput->Click(boxX, boxY);
+        FInput->MoveTo(kParkX, kParkY);
+        EXPECT_TRUE(WaitForPixels(X(), {{c.Own.X, c.Own.Y, kBeneath}, c.Other})) << "after hiding";
+
+        FInput->Click(boxX, boxY);
+        FInput->MoveTo(kParkX, kParkY);
+        EXPECT_TRUE(WaitForPixels(X(), {c.Own, c.Other})) << "after showing again";
+    }
+}
+
+TEST_F(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {
+    Desktop::Options panel;
+    panel.WorkArea = Rect{0, 40, 1024, 728};
+    ASSERT_NO_FATAL_FAILURE(Start(panel));
+    ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
+        << "Wine's session did not take the panel's work area";
+
+    EXPECT_EQ(FOverlay->Geometry, *panel.WorkArea);
+    // Wine shapes a colour-keyed window smaller than the screen wrongly, so only the rulers'
+    // own pixels are read: both pictures moved down by 40 (and clear of the palette, which
+    // covers the horizontal ruler from x = 35 to 150).
+    EXPECT_TRUE(WaitForPixels(X(), {
+                                       {224, 44, kWhite},
+                                       {224, 45, kBlack},
+                                       {224, 50, kBlack},
+                                       {224, 63, kBlack},
+                                       {234, 49, kWhite},
+                                       {234, 55, kSilver},
+                                       {235, 55, kWhite},
+                                       {300, 40, kBlue},
+                                       {300, 64, kBlue},
+                                       {24, 52, kBlue},
+                                       {4, 164, kWhite},
+                                       {5, 164, kBlack},
+                                       {9, 174, kWhite},
+                                       {15, 174, kSilver},
+                                       {0, 340, kBlue},
+                                       {24, 340, kBlue},
+                                       {24, 64, kBlue},
+                                   }));
+}
+
+TEST_F(Spine, CloseRequestEndsTheProgramWithExitCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const Inspector inspector(*FDesktop);
+    const auto overlay = WindowOf(inspector.Windows(), *FOverlay);
+    ASSERT_TRUE(overlay) << "Windows does not list " << *FOverlay;
+
+    inspector.Post(overlay->Handle, kWmClose);
+    // A message box would keep the program running until someone answers it.
+    const auto exitCode = FQuorvel.WaitForExit(Deadline());
+    ASSERT_TRUE(exitCode) << "still running; shown:" << ShownWindows();
+    EXPECT_EQ(*exitCode, 0);
+}
+
+} // namespace
