@@ -1,0 +1,151 @@
+// The palette's "?" button on the real exe: the usage dialog with the version read from the
+// exe's own version resource, and, on an exe built without one, the error box at every click.
+#include "Desktop.h"
+#include "Inspector.h"
+#include "Programs.h"
+#include "XInput.h"
+#include "XWindows.h"
+
+#include <X11/keysym.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace e2e;
+
+namespace {
+
+// The exe that the cross build makes beside quorvel.exe without version information.
+std::string NoVersionExe() {
+    const std::filesystem::path exe =
+        std::filesystem::path(QuorvelExe()).replace_filename("quorvel_noversion.exe");
+    if (!std::filesystem::exists(exe))
+        throw HarnessError(exe.string() + " is missing: build the preset win");
+    return exe.string();
+}
+
+// The line of the first check in ReadFileVersion, which the error box names.
+unsigned FirstCheckLine() {
+    std::ifstream source(std::filesystem::path(__FILE__).parent_path() /
+                         "../../src/palette/Unit2.cpp");
+    std::string text;
+    for (unsigned n = 1; std::getline(source, text); ++n) {
+        if (text.find("Assert(GetFileVersionInfo(") != std::string::npos)
+            return n;
+    }
+    return 0;
+}
+
+class Usage : public ::testing::Test {
+  protected:
+    // Starts the exe and waits for its palette.
+    void StartProgram(const std::string& exe) {
+        FProgram.emplace(FDesktop.StartWine(exe));
+        ASSERT_TRUE(WaitForWindow(FDesktop.X(), Titled("Quorvel"), Deadline(kStartWait)))
+            << "no palette window";
+    }
+
+    // Clicks "?" and returns the window that opens above the palette with the same caption.
+    std::optional<XWindow> ClickHelp() {
+        const auto windows = FInspector.Windows();
+        const auto palette = std::find_if(windows.begin(), windows.end(), [](const WinWindow& w) {
+            return w.Title == "Quorvel" && w.ToolWindow;
+        });
+        if (palette == windows.end()) {
+            ADD_FAILURE() << "the inspector sees no palette";
+            return std::nullopt;
+        }
+        const auto controls = FInspector.Controls(palette->Handle);
+        const auto help = std::find_if(controls.begin(), controls.end(),
+                                       [](const WinControl& c) { return c.Text == "?"; });
+        if (help == controls.end()) {
+            ADD_FAILURE() << "the palette has no \"?\" button";
+            return std::nullopt;
+        }
+        // The palette and the overlay share the caption; the new window is the one not
+        // shown before the click.
+        std::vector<Window> before;
+        for (const XWindow& w : TopLevelWindows(FDesktop.X())) {
+            if (w.Viewable)
+                before.push_back(w.Id);
+        }
+        FInput.Click(help->Outer.X + help->Outer.Width / 2, help->Outer.Y + help->Outer.Height / 2);
+        return WaitForWindow(
+            FDesktop.X(),
+            [&before](const XWindow& w) {
+                return w.Title == "Quorvel" &&
+                       std::find(before.begin(), before.end(), w.Id) == before.end();
+            },
+            Deadline());
+    }
+
+    // The dialog's controls, as Windows knows them.
+    std::vector<WinControl> DialogControls() {
+        for (const WinWindow& w : FInspector.Windows()) {
+            if (w.Class == "#32770" && w.Title == "Quorvel")
+                return FInspector.Controls(w.Handle);
+        }
+        ADD_FAILURE() << "the inspector sees no dialog captioned Quorvel";
+        return {};
+    }
+
+    static const WinControl* Find(const std::vector<WinControl>& controls,
+                                  const std::string& className) {
+        const auto it = std::find_if(controls.begin(), controls.end(),
+                                     [&](const WinControl& c) { return c.Class == className; });
+        return it == controls.end() ? nullptr : &*it;
+    }
+
+    Desktop& FDesktop = Desktop::Shared();
+    Inspector FInspector{FDesktop};
+    XInput FInput{FDesktop.X()};
+    std::optional<Process> FProgram;
+};
+
+TEST_F(Usage, HelpShowsTheVersionInADialogThatEnterCloses) {
+    StartProgram(QuorvelExe());
+    const auto dialog = ClickHelp();
+    ASSERT_TRUE(dialog) << "no dialog after the click on \"?\"";
+
+    const auto controls = DialogControls();
+    const WinControl* text = Find(controls, "Static");
+    const WinControl* ok = Find(controls, "Button");
+    ASSERT_TRUE(text && ok) << "dialog controls: " << controls.size();
+    EXPECT_EQ(text->Text.substr(0, text->Text.find('\n')), "Quorvel v1.0.0.2");
+    EXPECT_NE(text->Text.find("使い方"), std::string::npos);
+    EXPECT_EQ(ok->Text, "OK");
+    EXPECT_EQ(controls.size(), 2u) << "the text and one button, no icon";
+
+    ASSERT_TRUE(FInput.Focus(dialog->Id));
+    FInput.TapKey(XK_Return);
+    const Window id = dialog->Id;
+    EXPECT_TRUE(WaitForNoWindow(
+        FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
+    EXPECT_TRUE(FProgram->Running());
+}
+
+TEST_F(Usage, WithoutVersionDataEachClickShowsTheErrorBoxAndTheProgramGoesOn) {
+    const unsigned line = FirstCheckLine();
+    ASSERT_GT(line, 0u);
+    StartProgram(NoVersionExe());
+    for (int click = 1; click <= 2; ++click) {
+        const auto box = ClickHelp();
+        ASSERT_TRUE(box) << "no error box after click " << click;
+        const auto controls = DialogControls();
+        const auto message = std::find_if(controls.begin(), controls.end(), [](const auto& c) {
+            return c.Class == "Static" && !c.Text.empty();
+        });
+        ASSERT_NE(message, controls.end());
+        EXPECT_EQ(message->Text, "アサートの? (Unit2.cpp, " + std::to_string(line) + " 行)");
+        const WinControl* ok = Find(controls, "Button");
+        ASSERT_TRUE(ok);
+        FInspector.Click(ok->Handle);
+        const Window id = box->Id;
+        ASSERT_TRUE(WaitForNoWindow(
+            FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
+        EXPECT_TRUE(FProgram->Running()) << "after click " << click;
+    }
+}
+
+} // namespace
