@@ -78,6 +78,21 @@ class Spine : public ::testing::Test {
         return text.str();
     }
 
+    // The texts of the dialogs (message boxes among them) that Windows shows, which X cannot.
+    static std::string DialogTexts(const Inspector& inspector) {
+        std::ostringstream text;
+        for (const auto& window : inspector.Windows()) {
+            if (window.Class != "#32770") {
+                continue;
+            }
+            text << "\n  dialog \"" << window.Title << "\":";
+            for (const auto& control : inspector.Controls(window.Handle)) {
+                text << "\n    " << control.Class << " \"" << control.Text << "\"";
+            }
+        }
+        return text.str();
+    }
+
     // What Windows knows of the X window `x`.
     static std::optional<WinWindow> WindowOf(const std::vector<WinWindow>& windows,
                                              const XWindow& x) {
@@ -289,7 +304,7 @@ TEST_F(Spine, CloseRequestEndsTheProgramWithExitCodeZero) {
     inspector.Post(overlay->Handle, kWmClose);
     // A message box would keep the program running until someone answers it.
     const auto exitCode = FQuorvel.WaitForExit(Deadline());
-    ASSERT_TRUE(exitCode) << "still running; shown:" << ShownWindows();
+    ASSERT_TRUE(exitCode) << "still running; shown:" << ShownWindows() << DialogTexts(inspector);
     EXPECT_EQ(*exitCode, 0);
 }
 
