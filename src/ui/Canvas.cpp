@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace ui {
 
@@ -52,9 +53,13 @@ std::size_t gGlyphCacheNext = 0;
 
 } // namespace
 
+// Swapped out rather than assigned: a string assigned an empty one keeps its buffer, which the
+// leak report at program end would then list.
 void ClearGlyphCache() {
-    for (auto& e : gGlyphCache)
-        e = GlyphCacheEntry{};
+    for (auto& e : gGlyphCache) {
+        GlyphCacheEntry released;
+        std::swap(e, released);
+    }
     gGlyphCacheNext = 0;
 }
 
