@@ -33,7 +33,7 @@ UINT_PTR CALLBACK ColorDialog::Hook(HWND dialog, UINT msg, WPARAM, LPARAM) {
     RECT bounds{};
     if (!GetMonitorInfoW(monitor, &info) || !GetWindowRect(dialog, &bounds))
         return 0;
-    const RECT& area = info.rcWork;
+    const RECT& area = info.rcMonitor;
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
     const int left = area.left + (area.right - area.left - width) / 2;
