@@ -25,8 +25,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     windowClass.hInstance = instance;
     windowClass.lpszClassName = L"TimerFloor";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, L"TimerFloor", L"timer floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  0, 0, 200, 100, NULL, NULL, instance, NULL);
+    HWND window =
+        CreateWindowExW(0, L"TimerFloor", L"timer floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        200, 100, NULL, NULL, instance, NULL);
     if (window == NULL)
         return 1;
     SetTimer(window, 1, 10, NULL);
