@@ -350,7 +350,11 @@ void TForm::RepaintNow() {
     Present();
 }
 
+// A paint that composed nothing leaves the window alone: under Wine even an update of a window
+// with nothing invalid costs a round trip to the server at every tick.
 void TForm::Present() {
+    if (FUnpresented.empty())
+        return;
     for (const TRect& r : FUnpresented)
         FPeer->Invalidate(r);
     FUnpresented.clear();
