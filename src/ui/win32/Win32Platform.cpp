@@ -45,11 +45,15 @@ void Win32Platform::SetApplicationMinimized(bool minimized) {
 void Win32Platform::RunMessageLoop() {
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // Tool windows get the dialog keys: Tab between the check boxes, space to toggle.
-        const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        const FormWindow* form = root ? FormWindow::FromHandle(root) : nullptr;
-        if (form && form->IsToolWindow() && IsDialogMessageW(root, &msg))
-            continue;
+        // Tool windows get the dialog keys: Tab between the check boxes, space to toggle. Only
+        // keys are looked at: under Wine finding a window's root is a server round trip, which
+        // the overlay's timer message would otherwise pay 100 times a second.
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd) {
+            const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+            const FormWindow* form = root ? FormWindow::FromHandle(root) : nullptr;
+            if (form && form->IsToolWindow() && IsDialogMessageW(root, &msg))
+                continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
