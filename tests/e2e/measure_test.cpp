@@ -1,0 +1,95 @@
+// Live measurement on the real program: each ruler's inverting marker and number follow the
+// pointer, a reading above the vertical ruler's zero end shows at that end, and the cross-hair
+// check boxes draw and take away the navy lines with their gap around the pointer.
+#include "OverlayE2e.h"
+
+namespace {
+
+using namespace e2e;
+
+class Measure : public OverlayE2e {};
+
+TEST_F(Measure, MarkersInvertTheScaleAndNumbersFollowThePointer) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Places whose marker column and row fall between ticks (white under the marker) and whose
+    // numbers stand clear of the thick black ticks.
+    const struct { int X, Y; } places[] = {{290, 200}, {650, 450}, {470, 333}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << p.X << ", " << p.Y);
+        FInput->MoveTo(p.X, p.Y);
+        EXPECT_TRUE(WaitForPixels(X(), {
+                                           // horizontal marker: column X, frame and scale inverted
+                                           {p.X, 0, kYellow},
+                                           {p.X, 12, kBlack},
+                                           {p.X, 24, kYellow},
+                                           {p.X - 1, 12, kWhite},
+                                           // vertical marker: row Y
+                                           {0, p.Y, kYellow},
+                                           {12, p.Y, kBlack},
+                                           {24, p.Y, kYellow},
+                                           {12, p.Y - 1, kWhite},
+                                       }));
+        // The numbers begin just past the markers, in black above the ticks.
+        EXPECT_TRUE(WaitForColourIn(X(), {p.X + 1, 1, 24, 9}, kBlack)) << "horizontal number";
+        EXPECT_FALSE(AnyOf(Grab(X(), {p.X - 25, 1, 24, 4}), kBlack)) << "text before the marker";
+        EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, kBlack)) << "vertical number";
+    }
+}
+
+// Above the vertical ruler's zero end the reading is negative: its number stands at the zero
+// end, (2, 1) of the ruler, and its marker is clipped away.
+TEST_F(Measure, NegativeVerticalReadingShowsAtTheZeroEnd) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const Rect zeroEnd{1, 25, 9, 12};
+    FInput->MoveTo(600, 400);
+    ASSERT_TRUE(WaitForPixels(X(), {{12, 400, kBlack}, {600, 12, kBlack}}));
+    EXPECT_TRUE(WaitForColourIn(X(), zeroEnd, kBlack, false));
+
+    FInput->MoveTo(600, 10);
+    EXPECT_TRUE(WaitForColourIn(X(), zeroEnd, kBlack));
+    // No marker: not in the ruler's rows, nor inverting the key colour above it (that would
+    // show green).
+    EXPECT_TRUE(WaitForPixels(X(), {{12, 400, kWhite}, {12, 10, kBeneath}}));
+}
+
+TEST_F(Measure, CrossHairCheckBoxesDrawTheLinesWithTheirGap) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int hx = 0, hy = 0, vx = 0, vy = 0;
+    ASSERT_NO_FATAL_FAILURE(ControlCentre("横ライン表示", hx, hy));
+    ASSERT_NO_FATAL_FAILURE(ControlCentre("縦ライン表示", vx, vy));
+    FInput->Click(hx, hy);
+    FInput->Click(vx, vy);
+
+    FInput->MoveTo(500, 400);
+    const std::vector<ExpectedPixel> lines{
+        // the horizontal line in row 400, free from column 475 to 524
+        {100, 400, kNavy},
+        {474, 400, kNavy},
+        {475, 400, kBeneath},
+        {500, 400, kBeneath},
+        {524, 400, kBeneath},
+        {525, 400, kNavy},
+        {1000, 400, kNavy},
+        // the vertical line in column 500, free from row 375 to 424
+        {500, 100, kNavy},
+        {500, 374, kNavy},
+        {500, 375, kBeneath},
+        {500, 424, kBeneath},
+        {500, 425, kNavy},
+        {500, 700, kNavy},
+        // where they cross a ruler, its marker inverts them
+        {500, 12, Rgb::FromHex(0xFFFF7F)},
+        {12, 400, Rgb::FromHex(0xFFFF7F)},
+    };
+    EXPECT_TRUE(WaitForPixels(X(), lines)) << "after checking both boxes";
+
+    FInput->Click(hx, hy);
+    FInput->Click(vx, vy);
+    FInput->MoveTo(500, 400);
+    EXPECT_TRUE(WaitForPixels(
+        X(),
+        {{100, 400, kBeneath}, {1000, 400, kBeneath}, {500, 100, kBeneath}, {500, 700, kBeneath}}))
+        << "after unchecking both boxes";
+}
+
+} // namespace
