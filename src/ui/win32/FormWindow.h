@@ -48,6 +48,7 @@ class FormWindow final : public IFormPeer {
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint();
     void Copy(HDC dc, const TBitmap& frame, const RECT& area);
+    bool EnsureSurface(HDC dc, int width, int height);
     void Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
                TShiftState extra = 0);
     bool SetCursorFromHost();
@@ -61,6 +62,14 @@ class FormWindow final : public IFormPeer {
     bool FMaximized = false;
     bool FReleasingCapture = false;
     HRGN FUpdateRegion = nullptr;
+    // A DIB section as large as the frame: changed rows are copied into it and blitted from it,
+    // which keeps the copy clear of the DIB functions' origin rules for top-down images.
+    HDC FSurfaceDC = nullptr;
+    HBITMAP FSurface = nullptr;
+    HGDIOBJ FSurfaceOld = nullptr;
+    std::uint32_t* FSurfaceBits = nullptr;
+    int FSurfaceWidth = 0;
+    int FSurfaceHeight = 0;
     FormWindow* FNext = nullptr;
     FormWindow* FPrev = nullptr;
     static FormWindow* FFirst;
