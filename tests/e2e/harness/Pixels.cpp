@@ -10,12 +10,21 @@ namespace e2e {
 
 namespace {
 
-std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
-    const int shift = std::countr_zero(mask);
-    const unsigned long value = (pixel & mask) >> shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<std::uint8_t>(maximum == 255 ? value : value * 255 / maximum);
-}
+// One colour channel of an image's pixels, by its mask.
+class Channel {
+  public:
+    explicit Channel(unsigned long mask)
+        : FMask(mask), FShift(std::countr_zero(mask)), FMaximum(mask >> FShift) {}
+    std::uint8_t operator()(unsigned long pixel) const {
+        const unsigned long value = (pixel & FMask) >> FShift;
+        return static_cast<std::uint8_t>(FMaximum == 255 ? value : value * 255 / FMaximum);
+    }
+
+  private:
+    unsigned long FMask;
+    int FShift;
+    unsigned long FMaximum;
+};
 
 Rect Bounds(const std::vector<ExpectedPixel>& pixels) {
     int left = pixels.front().X;
@@ -50,13 +59,27 @@ Image Grab(XConnection& x, const Rect& area) {
         message << "cannot read the screen's pixels in " << area;
         throw HarnessError(message.str());
     }
-    std::vector<Rgb> pixels;
-    pixels.reserve(static_cast<std::size_t>(area.Width) * static_cast<std::size_t>(area.Height));
+    std::vector<Rgb> pixels(static_cast<std::size_t>(area.Width) *
+                            static_cast<std::size_t>(area.Height));
+    const Channel red(image->red_mask);
+    const Channel green(image->green_mask);
+    const Channel blue(image->blue_mask);
+    std::size_t next = 0;
+    // Xvfb's 24-bit screen comes as 32-bit little-endian pixels, read here directly: through
+    // XGetPixel, turning a 1920x1080 screen into colours took twice as long as reading it.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int row = 0; row < area.Height; ++row) {
+        const auto* line = reinterpret_cast<const unsigned char*>(image->data) +
+                           static_cast<std::ptrdiff_t>(row) * image->bytes_per_line;
         for (int column = 0; column < area.Width; ++column) {
-            const unsigned long pixel = XGetPixel(image, column, row);
-            pixels.push_back({Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                              Channel(pixel, image->blue_mask)});
+            unsigned long pixel = 0;
+            if (direct) {
+                const unsigned char* p = line + static_cast<std::ptrdiff_t>(column) * 4;
+                pixel = p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned long>(p[3]) << 24;
+            } else {
+                pixel = XGetPixel(image, column, row);
+            }
+            pixels[next++] = {red(pixel), green(pixel), blue(pixel)};
         }
     }
     XDestroyImage(image);
