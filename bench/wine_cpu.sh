@@ -125,13 +125,12 @@ count_repaints() {
     local before
     before=$(wc -l <"$work/program.log")
     "$work/mouse_mover" "$seconds" >"$work/moves"
-    local trace
-    trace=$(tail -n +"$((before + 1))" "$work/program.log")
+    tail -n +"$((before + 1))" "$work/program.log" >"$work/trace.log"
     stop
     wine reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1
     local repaints checks
-    repaints=$(grep -c 'Call user32.BeginPaint' <<<"$trace" || true)
-    checks=$(grep -c 'Call user32.SendMessageW([0-9a-f]*,000000f0,' <<<"$trace" || true)
+    repaints=$(grep -ac 'Call user32.BeginPaint' "$work/trace.log" || true)
+    checks=$(grep -ac 'Call user32.SendMessageW([0-9a-f]*,000000f0,' "$work/trace.log" || true)
     echo "$repaints $((checks / 2))"
 }
 
