@@ -63,6 +63,8 @@ TEST_F(Drag, RulerStopsAtTheLeftEdge) {
     // Grabbed at its (276, 12); the pointer goes to the screen's left edge and down below the
     // palette.
     DragTo(300, 12, {{150, 40}, {0, 60}, {0, 312}});
+    // Away from column 0, where the readout's marker would otherwise invert the frame.
+    FInput->MoveTo(700, 600);
     EXPECT_TRUE(WaitForPixels(X(), {
                                        {0, 300, kBlue},
                                        {100, 310, kBlack},
