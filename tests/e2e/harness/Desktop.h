@@ -39,10 +39,8 @@ class Desktop {
     Desktop& operator=(const Desktop&) = delete;
     ~Desktop();
 
-    const Options& GetOptions() const { return FOptions; }
     const std::string& DisplayName() const { return FXvfb.DisplayName(); }
     XConnection& X() { return FX; }
-    const WinePrefix& Prefix() const { return FPrefix; }
 
     // Starts `wine exe args...` here; the Process's pid is the one on the program's X windows.
     Process StartWine(const std::string& exe, const std::vector<std::string>& args = {}) const;

@@ -7,7 +7,7 @@
 namespace e2e {
 
 WindowBeneath::WindowBeneath(const std::string& displayName, const Rect& area, Rgb colour)
-    : FX(displayName), FColour(colour) {
+    : FX(displayName) {
     Display* display = FX.Raw();
     const int screen = DefaultScreen(display);
     XColor exact{};

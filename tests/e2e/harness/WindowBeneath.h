@@ -30,13 +30,11 @@ class WindowBeneath {
     ~WindowBeneath();
 
     Window Id() const { return FWindow; }
-    Rgb Colour() const { return FColour; }
     // Every press that has reached the window so far, oldest first.
     const std::vector<Press>& Presses();
 
   private:
     XConnection FX;
-    Rgb FColour;
     Window FWindow = 0;
     std::vector<Press> FPresses;
 };

@@ -72,16 +72,6 @@ WindowMatch OfPid(pid_t pid) {
     return [pid](const XWindow& w) { return w.Viewable && w.Pid == pid; };
 }
 
-std::vector<XWindow> FindWindows(XConnection& x, const WindowMatch& match) {
-    std::vector<XWindow> found;
-    for (auto& window : TopLevelWindows(x)) {
-        if (match(window)) {
-            found.push_back(std::move(window));
-        }
-    }
-    return found;
-}
-
 std::optional<XWindow> FindWindow(XConnection& x, const WindowMatch& match) {
     for (auto& window : TopLevelWindows(x)) {
         if (match(window)) {

@@ -38,7 +38,6 @@ using WindowMatch = std::function<bool(const XWindow&)>;
 WindowMatch Titled(std::string title);
 WindowMatch OfPid(pid_t pid);
 
-std::vector<XWindow> FindWindows(XConnection& x, const WindowMatch& match);
 std::optional<XWindow> FindWindow(XConnection& x, const WindowMatch& match);
 std::optional<XWindow> WaitForWindow(XConnection& x, const WindowMatch& match,
                                      const Deadline& deadline);

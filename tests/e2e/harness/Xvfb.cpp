@@ -77,7 +77,7 @@ Process StartXvfb(ScreenSize size, const OutputFile& log, int displayFd) {
 
 } // namespace
 
-Xvfb::Xvfb(ScreenSize size) : FSize(size) {
+Xvfb::Xvfb(ScreenSize size) {
     Pipe displayFd;
     FProcess = StartXvfb(size, FLog, displayFd.WriteEnd());
     displayFd.CloseWriteEnd();

@@ -26,11 +26,8 @@ class Xvfb {
 
     // ":N", for DISPLAY.
     const std::string& DisplayName() const { return FDisplayName; }
-    ScreenSize Size() const { return FSize; }
-    pid_t Pid() const { return FProcess.Pid(); }
 
   private:
-    ScreenSize FSize;
     // What Xvfb says (mostly harmless complaints about display numbers in use), shown only when
     // it fails to start.
     OutputFile FLog;
