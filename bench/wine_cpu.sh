@@ -8,7 +8,7 @@
 # any 100 Hz poll on this machine. Then, with Wine's relay trace of two calls, it counts the
 # overlay's repaints (BeginPaint) against its ticks (each tick's paint asks both cross-hair
 # check boxes for their state, BM_GETCHECK) while the mouse moves.
-# Not part of ./test: it takes about three minutes and measures, it does not check.
+# Not part of ./test: it takes about five minutes and measures, it does not check.
 #
 # Usage: bench/wine_cpu.sh [--no-build]   (QUORVEL_CPU_SECONDS overrides the 10 s)
 set -euo pipefail
