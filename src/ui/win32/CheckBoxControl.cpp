@@ -1,5 +1,6 @@
 #include "CheckBoxControl.h"
 
+#include "MouseInput.h"
 #include "Utf.h"
 
 namespace ui::win32 {
@@ -35,43 +36,10 @@ LRESULT CALLBACK CheckBoxControl::WindowProc(HWND window, UINT msg, WPARAM wPara
     const LRESULT result = CallWindowProcW(original, window, msg, wParam, lParam);
     if (!box)
         return result;
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-        box->ReportMouse(MouseAction::Down, mbLeft, wParam, lParam);
-        break;
-    case WM_RBUTTONDOWN:
-        box->ReportMouse(MouseAction::Down, mbRight, wParam, lParam);
-        break;
-    case WM_MBUTTONDOWN:
-        box->ReportMouse(MouseAction::Down, mbMiddle, wParam, lParam);
-        break;
-    case WM_LBUTTONDBLCLK:
-        box->ReportMouse(MouseAction::Down, mbLeft, wParam, lParam, ssDouble);
-        break;
-    case WM_RBUTTONDBLCLK:
-        box->ReportMouse(MouseAction::Down, mbRight, wParam, lParam, ssDouble);
-        break;
-    case WM_MBUTTONDBLCLK:
-        box->ReportMouse(MouseAction::Down, mbMiddle, wParam, lParam, ssDouble);
-        break;
-    case WM_LBUTTONUP:
-        box->ReportMouse(MouseAction::Up, mbLeft, wParam, lParam);
-        break;
-    case WM_RBUTTONUP:
-        box->ReportMouse(MouseAction::Up, mbRight, wParam, lParam);
-        break;
-    case WM_MBUTTONUP:
-        box->ReportMouse(MouseAction::Up, mbMiddle, wParam, lParam);
-        break;
-    case WM_MOUSEMOVE:
-        box->ReportMouse(MouseAction::Move, mbLeft, wParam, lParam);
-        break;
-    case WM_NCDESTROY:
+    if (const auto mouse = DecodeMouseMessage(msg))
+        box->ReportMouse(mouse->Action, mouse->Button, wParam, lParam, mouse->Extra);
+    else if (msg == WM_NCDESTROY)
         box->Detach();
-        break;
-    default:
-        break;
-    }
     return result;
 }
 

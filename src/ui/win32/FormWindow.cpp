@@ -127,42 +127,16 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LP
 LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!FReady)
         return DefWindowProcW(FHandle, msg, wParam, lParam);
+    if (const auto mouse = DecodeMouseMessage(msg)) {
+        Mouse(mouse->Action, mouse->Button, wParam, lParam, mouse->Extra);
+        return 0;
+    }
     switch (msg) {
     case WM_PAINT:
         Paint();
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_LBUTTONDOWN:
-        Mouse(MouseAction::Down, mbLeft, wParam, lParam);
-        return 0;
-    case WM_RBUTTONDOWN:
-        Mouse(MouseAction::Down, mbRight, wParam, lParam);
-        return 0;
-    case WM_MBUTTONDOWN:
-        Mouse(MouseAction::Down, mbMiddle, wParam, lParam);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        Mouse(MouseAction::Down, mbLeft, wParam, lParam, ssDouble);
-        return 0;
-    case WM_RBUTTONDBLCLK:
-        Mouse(MouseAction::Down, mbRight, wParam, lParam, ssDouble);
-        return 0;
-    case WM_MBUTTONDBLCLK:
-        Mouse(MouseAction::Down, mbMiddle, wParam, lParam, ssDouble);
-        return 0;
-    case WM_LBUTTONUP:
-        Mouse(MouseAction::Up, mbLeft, wParam, lParam);
-        return 0;
-    case WM_RBUTTONUP:
-        Mouse(MouseAction::Up, mbRight, wParam, lParam);
-        return 0;
-    case WM_MBUTTONUP:
-        Mouse(MouseAction::Up, mbMiddle, wParam, lParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        Mouse(MouseAction::Move, mbLeft, wParam, lParam);
-        return 0;
     case WM_CAPTURECHANGED:
         if (!FReleasingCapture && reinterpret_cast<HWND>(lParam) != FHandle)
             FHost.HostCaptureLost();

@@ -25,4 +25,31 @@ TPoint PointFromLParam(LPARAM position) {
     return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
 }
 
+std::optional<MouseMessage> DecodeMouseMessage(UINT msg) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        return MouseMessage{MouseAction::Down, mbLeft, 0};
+    case WM_RBUTTONDOWN:
+        return MouseMessage{MouseAction::Down, mbRight, 0};
+    case WM_MBUTTONDOWN:
+        return MouseMessage{MouseAction::Down, mbMiddle, 0};
+    case WM_LBUTTONDBLCLK:
+        return MouseMessage{MouseAction::Down, mbLeft, ssDouble};
+    case WM_RBUTTONDBLCLK:
+        return MouseMessage{MouseAction::Down, mbRight, ssDouble};
+    case WM_MBUTTONDBLCLK:
+        return MouseMessage{MouseAction::Down, mbMiddle, ssDouble};
+    case WM_LBUTTONUP:
+        return MouseMessage{MouseAction::Up, mbLeft, 0};
+    case WM_RBUTTONUP:
+        return MouseMessage{MouseAction::Up, mbRight, 0};
+    case WM_MBUTTONUP:
+        return MouseMessage{MouseAction::Up, mbMiddle, 0};
+    case WM_MOUSEMOVE:
+        return MouseMessage{MouseAction::Move, mbLeft, 0};
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace ui::win32
