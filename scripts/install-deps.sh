@@ -48,16 +48,42 @@ if ! locale -a 2>/dev/null | grep -qx 'ja_JP.utf8'; then
 fi
 
 # Some kernels cannot run 32-bit Linux programs (no IA-32 emulation), and Wine's 32-bit loader is
-# one. There qemu runs them, registered with the kernel for 32-bit x86 ELF files.
-if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  installed qemu-user-static || apt_install qemu-user-static
-  binfmt=/proc/sys/fs/binfmt_misc
+# one. There qemu runs them, registered with the kernel for 32-bit x86 ELF files. Debian 12's own
+# qemu (7.2) takes about a minute for each start of a small Windows program; the one from
+# bookworm-backports (8 or later) takes about a second, so that is the one installed.
+qemu_is_recent() {
+  local version
+  installed qemu-user-static || return 1
+  version=$(dpkg-query -W -f='${Version}' qemu-user-static)
+  dpkg --compare-versions "$version" ge 1:8
+}
+
+binfmt=/proc/sys/fs/binfmt_misc
+# Runs 32-bit programs by itself: no qemu registered, and the 32-bit loader starts.
+if [ -e "$binfmt/qemu-i386" ] || ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  if ! qemu_is_recent; then
+    if ! grep -rqs 'bookworm-backports' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+      echo "install-deps: adding the bookworm-backports package source" >&2
+      printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm-backports' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee /etc/apt/sources.list.d/quorvel-backports.sources >/dev/null
+      updated=0
+    fi
+    apt_install -t bookworm-backports qemu-user-static
+  fi
   [ -e "$binfmt/register" ] || $sudo mount -t binfmt_misc binfmt_misc "$binfmt"
+  interpreter=/usr/bin/qemu-i386
+  [ -x "$interpreter" ] || interpreter=/usr/bin/qemu-i386-static
+  # A registration keeps its interpreter open (flag F), so another one is replaced.
+  if [ -e "$binfmt/qemu-i386" ] && ! grep -qx "interpreter $interpreter" "$binfmt/qemu-i386"; then
+    echo -1 | $sudo tee "$binfmt/qemu-i386" >/dev/null
+  fi
   if [ ! -e "$binfmt/qemu-i386" ]; then
-    echo "install-deps: running 32-bit programs through qemu-i386-static" >&2
+    echo "install-deps: running 32-bit programs through $interpreter" >&2
     magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
     mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-    printf ':qemu-i386:M::%s:%s:/usr/bin/qemu-i386-static:F' "$magic" "$mask" |
+    printf ':qemu-i386:M::%s:%s:%s:F' "$magic" "$mask" "$interpreter" |
       $sudo tee "$binfmt/register" >/dev/null
   fi
   if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
