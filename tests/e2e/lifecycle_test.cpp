@@ -1,0 +1,47 @@
+// The program's task-bar entry: minimising it hides the overlay and the palette, restoring it
+// shows both again, as the system's commands to the application window ask.
+#include "OverlayE2e.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr std::uint32_t kWmSysCommand = 0x0112;
+constexpr std::uint32_t kScMinimize = 0xF020;
+constexpr std::uint32_t kScRestore = 0xF120;
+
+class Lifecycle : public OverlayE2e {
+  protected:
+    // The window that carries the task-bar entry.
+    Hwnd ApplicationWindow() {
+        for (const auto& window : Inspector(*FDesktop).Windows()) {
+            if (window.Class == "TApplication")
+                return window.Handle;
+        }
+        return 0;
+    }
+
+    WindowMatch Program() const {
+        const pid_t pid = FQuorvel.Pid();
+        return [pid](const XWindow& w) { return OfPid(pid)(w) && w.Geometry.Width > 1; };
+    }
+};
+
+TEST_F(Lifecycle, TaskBarEntryMinimisesAndRestoresBothWindows) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const Hwnd application = ApplicationWindow();
+    ASSERT_NE(application, 0u) << "no application window";
+
+    Inspector(*FDesktop).Post(application, kWmSysCommand, kScMinimize);
+    EXPECT_TRUE(WaitForNoWindow(X(), Program(), Deadline())) << "a window is still shown";
+    EXPECT_TRUE(WaitForPixels(X(), {{300, 0, kBeneath}, {0, 300, kBeneath}}));
+    EXPECT_TRUE(FQuorvel.Running());
+
+    Inspector(*FDesktop).Post(application, kWmSysCommand, kScRestore);
+    EXPECT_TRUE(WaitForWindow(
+        X(), [&](const XWindow& w) { return w.Id == FPalette->Id && w.Viewable; }, Deadline()))
+        << "the palette is not shown again";
+    EXPECT_TRUE(WaitForPixels(X(), {{300, 0, kBlue}, {0, 300, kBlue}, {124, 10, kBlack}}));
+}
+
+} // namespace
