@@ -176,6 +176,11 @@ bool FormWindow::SetCursorFromHost() {
 }
 
 void FormWindow::Paint() {
+    // The host composes what is pending first: the areas it composes join the update region
+    // now and are copied by this paint, not by a second one.
+    RECT pending{};
+    GetUpdateRect(FHandle, &pending, FALSE);
+    FHost.HostPaint(FromRect(pending));
     // The update region's own rectangles, when there are few, so that two small changes far
     // apart do not copy everything between them.
     constexpr DWORD MaxRects = 16;
@@ -193,8 +198,6 @@ void FormWindow::Paint() {
         region.Rects[0] = paint.rcPaint;
         count = 1;
     }
-    for (DWORD i = 0; i < count; ++i)
-        FHost.HostPaint(FromRect(region.Rects[i]));
     const TBitmap& frame = FHost.HostFrame();
     for (DWORD i = 0; i < count; ++i)
         Copy(dc, frame, region.Rects[i]);
