@@ -59,6 +59,8 @@ TForm2::TForm2() {
     SetFormStyle(fsStayOnTop);
     SetColor(clBtnFace);
     Font = TFont{"Tahoma", -11, clWindowText};
+    // Laid out in pixels, font included, whatever the display's resolution.
+    Scaled = false;
 
     Shape4 = AddSwatch(*this, "Shape4", 127);
     Shape4->SetBrushColor(clBlack);

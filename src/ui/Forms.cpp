@@ -167,6 +167,14 @@ void TForm::AlignToWorkArea() {
     UpdateBoundsFromPeer();
 }
 
+void TForm::ScaleToPixelsPerInch(int pixelsPerInch) {
+    if (!Scaled || pixelsPerInch == 96 || pixelsPerInch <= 0)
+        return;
+    // Rounded to the nearest pixel, as the platform scales a font height.
+    const int scaled = (std::abs(Font.Height) * pixelsPerInch + 48) / 96;
+    Font.Height = Font.Height < 0 ? -scaled : scaled;
+}
+
 void TForm::AfterConstruction() {
     Application->Guard([&] {
         if (OnCreate)
@@ -483,6 +491,10 @@ void TApplication::SetTitle(const std::string& value) {
 
 std::string TApplication::ExeName() const {
     return Platform().ExeName();
+}
+
+int TApplication::PixelsPerInch() const {
+    return Platform().PixelsPerInch();
 }
 
 void TApplication::Run() {

@@ -50,7 +50,11 @@ class TForm : public TComponent, private IFormHost {
     void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value) { FWindowState = value; }
+    // The font's height is given for 96 pixels per inch; a scaled form's font follows the
+    // display's resolution once the form is constructed (-11 becomes -14 at 120).
     TFont Font;
+    bool Scaled = true;
+    void ScaleToPixelsPerInch(int pixelsPerInch);
 
     // Outer frame, screen pixels.
     int Left() const { return FBounds.Left; }
@@ -195,6 +199,7 @@ class TApplication : public TComponent, private IApplicationHost {
         auto form = std::make_unique<T>();
         reference = form.get();
         FForms.push_back(std::move(form));
+        reference->ScaleToPixelsPerInch(PixelsPerInch());
         reference->AfterConstruction();
         if (FMainForm == nullptr) {
             reference->HandleNeeded();
@@ -210,6 +215,7 @@ class TApplication : public TComponent, private IApplicationHost {
     void Restore();
     // Destroys the forms, the one created last first.
     void DestroyForms();
+    int PixelsPerInch() const;
 
     // Runs `handler` the way the platform dispatches an event: an error that escapes it is
     // shown in the error box and the program goes on.

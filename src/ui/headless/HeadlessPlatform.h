@@ -39,6 +39,7 @@ class HeadlessPlatform : public IPlatform {
         std::optional<TRect> WorkArea; // the whole screen when not given
         ShowCommand StartCommand = ShowCommand::Normal;
         bool LayeredWindows = true;
+        int PixelsPerInch = 96;
         bool TimersAvailable = true;
     };
 
@@ -102,7 +103,7 @@ class HeadlessPlatform : public IPlatform {
     int ScreenHeight() override { return FOptions.ScreenHeight; }
     TRect WorkArea() override { return FWorkArea; }
     TColor SystemColor(TColor systemColor) override;
-    int PixelsPerInch() override { return 96; }
+    int PixelsPerInch() override { return FOptions.PixelsPerInch; }
     TextMask RenderText(const FontSpec& font, std::string_view utf8) override;
     bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
     int MessageDialog(const MessageDialogParams& params) override;

@@ -54,4 +54,20 @@ TEST(OverlayLayout, WindowIsAColourKeyedStayOnTopOverlayOfTheWorkArea) {
     EXPECT_EQ(run.Overlay(24, 24), clBlue);
 }
 
+TEST(OverlayLayout, OverlayFontFollowsTheDisplayResolutionAndThePaletteKeepsItsPixels) {
+    struct Case {
+        int pixelsPerInch;
+        int overlayHeight;
+    };
+    for (const Case c : {Case{96, -11}, Case{120, -14}, Case{144, -17}}) {
+        headless::HeadlessPlatform::Options options;
+        options.PixelsPerInch = c.pixelsPerInch;
+        HeadlessRun run(options);
+        run.Start();
+        EXPECT_EQ(Form1->Font.Height, c.overlayHeight) << c.pixelsPerInch;
+        EXPECT_EQ(Form2->Font.Height, -11) << c.pixelsPerInch;
+        EXPECT_EQ(Form2->ClientWidth(), 110) << c.pixelsPerInch;
+    }
+}
+
 } // namespace
