@@ -189,7 +189,7 @@ std::uint32_t TCanvas::Resolve(TColor c) const {
     return ColorToPixel(ColorToRGB(c));
 }
 
-FontSpec TCanvas::Spec() const {
+FontSpec TCanvas::CurrentFont() const {
     return {Font.Name, Font.Height};
 }
 
@@ -247,13 +247,13 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     op.CellPixel = op.FillCell ? Resolve(Brush.Color) : 0;
     op.A = {x + FOrigin.X, y + FOrigin.Y};
     op.Chars = text;
-    op.Font = Spec();
+    op.Font = CurrentFont();
     Emit(op);
     FPenPos = {x + GlyphsFor(op.Font, text).Width, y};
 }
 
 TPoint TCanvas::TextExtent(const std::string& text) const {
-    const TextMask& m = GlyphsFor(Spec(), text);
+    const TextMask& m = GlyphsFor(CurrentFont(), text);
     return {m.Width, m.Height};
 }
 

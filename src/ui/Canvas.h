@@ -94,7 +94,7 @@ class TCanvas {
   private:
     void Emit(DrawOp& op);
     std::uint32_t Resolve(TColor c) const;
-    FontSpec Spec() const;
+    FontSpec CurrentFont() const;
 
     TBitmap* FTarget = nullptr;
     std::vector<DrawOp>* FRecorder = nullptr;
