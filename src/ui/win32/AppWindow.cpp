@@ -20,12 +20,12 @@ AppWindow::AppWindow() {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = AppClassName;
     RegisterClassExW(&windowClass);
-    // A captioned popup of no size in the middle of the screen: visible to the task bar, nowhere
-    // on the screen.
+    // A captioned popup of no size, off every screen: visible to the task bar, nowhere on the
+    // screen (an X server shows a window of no size as one pixel, which would cover a pixel that
+    // the user measures).
     FHandle = CreateWindowExW(0, AppClassName, L"",
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
-                              0, 0, nullptr, nullptr, instance, this);
+                              -32000, -32000, 0, 0, nullptr, nullptr, instance, this);
     if (!FHandle)
         return;
     const HICON icon = LoadIconW(instance, L"MAINICON");
