@@ -63,8 +63,8 @@ class Usage : public ::testing::Test {
             ADD_FAILURE() << "the palette has no \"?\" button";
             return std::nullopt;
         }
-        // The palette and the overlay share the caption; the new window is the one not
-        // shown before the click.
+        // The palette and the application window share the caption; the new window is the
+        // one not shown before the click (and the application window is no wider than 1).
         std::vector<Window> before;
         for (const XWindow& w : TopLevelWindows(FDesktop.X())) {
             if (w.Viewable)
@@ -74,7 +74,7 @@ class Usage : public ::testing::Test {
         return WaitForWindow(
             FDesktop.X(),
             [&before](const XWindow& w) {
-                return w.Title == "Quorvel" &&
+                return w.Title == "Quorvel" && w.Geometry.Width > 1 &&
                        std::find(before.begin(), before.end(), w.Id) == before.end();
             },
             Deadline());
