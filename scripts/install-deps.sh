@@ -12,7 +12,7 @@ pkgs=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev
-  fonts-wine fonts-ipafont-gothic locales
+  fonts-ipafont-gothic locales
 )
 
 installed() {
