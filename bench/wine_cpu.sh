@@ -6,8 +6,8 @@
 # and beside it the wineserver's and the X server's, which do work on the program's behalf.
 # A bare 10 ms timer that reads the cursor (timer_floor.c) runs the same phases: the floor of
 # any 100 Hz poll on this machine. Then, with Wine's relay trace of two calls, it counts the
-# overlay's repaints (BeginPaint) against its ticks (each tick's paint asks both cross-hair
-# check boxes for their state, BM_GETCHECK) while the mouse moves.
+# overlay's repaints (BeginPaint) against its ticks (each tick's paint samples the cursor,
+# GetCursorPos, which nothing else in the program calls) while the mouse moves.
 # Not part of ./test: it takes about five minutes and measures, it does not check.
 #
 # Usage: bench/wine_cpu.sh [--no-build]   (QUORVEL_CPU_SECONDS overrides the 10 s)
@@ -120,7 +120,7 @@ measure() {
 # Repaints and ticks of one exe over SECONDS of moving mouse. Prints: repaints ticks.
 count_repaints() {
     wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
-        /d 'user32.BeginPaint;user32.SendMessageW' /f >/dev/null 2>&1
+        /d 'user32.BeginPaint;user32.GetCursorPos' /f >/dev/null 2>&1
     WINEDEBUG=+relay start "$1" 2
     local before
     before=$(wc -l <"$work/program.log")
@@ -128,10 +128,10 @@ count_repaints() {
     tail -n +"$((before + 1))" "$work/program.log" >"$work/trace.log"
     stop
     wine reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1
-    local repaints checks
+    local repaints ticks
     repaints=$(grep -ac 'Call user32.BeginPaint' "$work/trace.log" || true)
-    checks=$(grep -ac 'Call user32.SendMessageW([0-9a-f]*,000000f0,' "$work/trace.log" || true)
-    echo "$repaints $((checks / 2))"
+    ticks=$(grep -ac 'Call user32.GetCursorPos' "$work/trace.log" || true)
+    echo "$repaints $ticks"
 }
 
 read -r -a inc <<<"$(measure "$incremental_exe" 2)"

@@ -166,9 +166,11 @@ void FormWindow::Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPA
     FHost.HostMouse(action, button, ShiftFromKeys(keys) | extra, PointFromLParam(position));
 }
 
+// The cursor for the point where the mouse was when the message was sent.
 bool FormWindow::SetCursorFromHost() {
-    POINT point{};
-    if (!GetCursorPos(&point) || !ScreenToClient(FHandle, &point))
+    const DWORD position = GetMessagePos();
+    POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    if (!ScreenToClient(FHandle, &point))
         return false;
     const TCursor cursor = FHost.HostCursorAt({point.x, point.y});
     SetCursor(LoadCursorW(nullptr, cursor == crHandPoint ? IDC_HAND : IDC_ARROW));
