@@ -244,7 +244,7 @@ std::string UsageMessage(const std::string& title, const std::string& version) {
     return title + " v" + version + sep + rule + sep + "使い方" + sep + rule + sep +
            "座標、距離の単位はピクセル。" + sep + "縦横定規ドラッグ移動" + sep + sep +
            "定規の縦横0を近づけると吸着します。" + sep + "(15ピクセル以下)" + sep + sep +
-           std::string(27, ' ') + "Quorvel by its developers";
+           std::string(27, ' ') + "作: Quorvel 開発チーム";
 }
 
 void TForm2::Pl3Click(TObject*) {
