@@ -1,11 +1,13 @@
 // The program's task-bar entry: minimising it hides the overlay and the palette, restoring it
-// shows both again, as the system's commands to the application window ask.
+// shows both again, and its Close ends the program without asking, as the system's commands to
+// the application window ask.
 #include "OverlayE2e.h"
 
 namespace {
 
 using namespace e2e;
 
+constexpr std::uint32_t kWmClose = 0x0010;
 constexpr std::uint32_t kWmSysCommand = 0x0112;
 constexpr std::uint32_t kScMinimize = 0xF020;
 constexpr std::uint32_t kScRestore = 0xF120;
@@ -42,6 +44,18 @@ TEST_F(Lifecycle, TaskBarEntryMinimisesAndRestoresBothWindows) {
         X(), [&](const XWindow& w) { return w.Id == FPalette->Id && w.Viewable; }, Deadline()))
         << "the palette is not shown again";
     EXPECT_TRUE(WaitForPixels(X(), {{300, 0, kBlue}, {0, 300, kBlue}, {124, 10, kBlack}}));
+}
+
+TEST_F(Lifecycle, TaskBarEntryCloseEndsTheProgramWithoutAsking) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const Hwnd application = ApplicationWindow();
+    ASSERT_NE(application, 0u) << "no application window";
+
+    Inspector(*FDesktop).Post(application, kWmClose);
+    const auto exitCode = FQuorvel.WaitForExit(Deadline());
+    ASSERT_TRUE(exitCode) << "still running; windows shown: "
+                          << (FindWindow(X(), Program()) ? "yes" : "none");
+    EXPECT_EQ(*exitCode, 0);
 }
 
 } // namespace
