@@ -146,6 +146,22 @@ TEST(Ending, ACleanRunEndsWithExitCodeZeroAndAsksForTheLeakReport) {
     Form2 = nullptr;
 }
 
+TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZero) {
+    EXPECT_EXIT(
+        {
+            HeadlessPlatform platform(Screen1024());
+            RunProgram(platform, [&] {
+                StartQuorvel();
+                Application->Run();
+                platform.SendToApplication(WM_ENDSESSION, 1);
+                // Not reached: the session's end ends the program inside the message.
+                std::exit(3);
+            });
+            std::exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
     HeadlessRun run(Screen1024());
     run.Start();
