@@ -53,13 +53,7 @@ class OverlayE2e : public ::testing::Test {
         FInput.emplace(X());
         FInput->MoveTo(1010, 750);
         FQuorvel = FDesktop->StartWine(QuorvelExe());
-        const pid_t pid = FQuorvel.Pid();
-        FPalette = WaitForWindow(
-            X(),
-            [pid](const XWindow& w) {
-                return OfPid(pid)(w) && w.Title == "Quorvel" && w.Geometry.Width > 1;
-            },
-            Deadline(kStartWait));
+        FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
         ASSERT_TRUE(FPalette) << "no palette window";
         // The rulers' frames at the corner: the overlay is up and painted.
         ASSERT_TRUE(WaitForPixels(X(), {{300, 0, kBlue}, {0, 300, kBlue}}));

@@ -26,13 +26,7 @@ class Palette : public ::testing::Test {
     void SetUp() override {
         FInput.MoveTo(kScreenWidth - 20, kScreenHeight - 20);
         FQuorvel = FDesktop.StartWine(QuorvelExe());
-        const pid_t pid = FQuorvel.Pid();
-        FPalette = WaitForWindow(
-            X(),
-            [pid](const XWindow& w) {
-                return OfPid(pid)(w) && w.Title == "Quorvel" && w.Geometry.Width > 1;
-            },
-            Deadline(kStartWait));
+        FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
         ASSERT_TRUE(FPalette) << "no palette window; shown:" << Shown();
         const auto windows = FInspector.Windows();
         const auto palette = std::find_if(windows.begin(), windows.end(), [&](const WinWindow& w) {

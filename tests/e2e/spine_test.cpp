@@ -50,14 +50,7 @@ class Spine : public ::testing::Test {
 
     XConnection& X() { return FDesktop->X(); }
 
-    // The palette is titled "Quorvel", and so is the program's application window, which X
-    // shows as 1x1.
-    WindowMatch IsPalette() const {
-        const pid_t pid = FQuorvel.Pid();
-        return [pid](const XWindow& w) {
-            return OfPid(pid)(w) && w.Title == "Quorvel" && w.Geometry.Width > 1;
-        };
-    }
+    WindowMatch IsPalette() const { return QuorvelPalette(FQuorvel.Pid()); }
 
     // Its title is not settled: the overlay is the program's one window that is not titled
     // "Quorvel".

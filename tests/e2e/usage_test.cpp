@@ -42,7 +42,8 @@ class Usage : public ::testing::Test {
     // Starts the exe and waits for its palette.
     void StartProgram(const std::string& exe) {
         FProgram.emplace(FDesktop.StartWine(exe));
-        ASSERT_TRUE(WaitForWindow(FDesktop.X(), Titled("Quorvel"), Deadline(kStartWait)))
+        ASSERT_TRUE(
+            WaitForWindow(FDesktop.X(), QuorvelPalette(FProgram->Pid()), Deadline(kStartWait)))
             << "no palette window";
     }
 

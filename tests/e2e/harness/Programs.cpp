@@ -27,4 +27,10 @@ std::string InspectorExe() {
     return Checked(QUORVEL_E2E_INSPECTOR_EXE);
 }
 
+WindowMatch QuorvelPalette(pid_t pid) {
+    return [pid](const XWindow& w) {
+        return OfPid(pid)(w) && w.Title == "Quorvel" && w.Geometry.Width > 1;
+    };
+}
+
 } // namespace e2e

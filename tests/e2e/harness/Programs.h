@@ -2,6 +2,8 @@
 // the cross build (preset win), whose folder CMake gives the harness.
 #pragma once
 
+#include "XWindows.h"
+
 #include <string>
 
 namespace e2e {
@@ -10,5 +12,9 @@ namespace e2e {
 // test fails plainly instead of being skipped.
 std::string QuorvelExe();
 std::string InspectorExe();
+
+// The palette of the quorvel.exe with this pid: titled "Quorvel" like the program's application
+// window, which X shows as 1x1, so told from it by its width.
+WindowMatch QuorvelPalette(pid_t pid);
 
 } // namespace e2e
