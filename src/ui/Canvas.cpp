@@ -248,8 +248,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     op.A = {x + FOrigin.X, y + FOrigin.Y};
     op.Chars = text;
     op.Font = CurrentFont();
+    // Measured before the op moves into a display list, while it still holds its font.
+    const int width = GlyphsFor(op.Font, text).Width;
     Emit(op);
-    FPenPos = {x + GlyphsFor(op.Font, text).Width, y};
+    FPenPos = {x + width, y};
 }
 
 TPoint TCanvas::TextExtent(const std::string& text) const {

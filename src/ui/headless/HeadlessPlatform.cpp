@@ -290,6 +290,7 @@ TColor HeadlessPlatform::SystemColor(TColor systemColor) {
 }
 
 TextMask HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf8) {
+    RenderedTexts.emplace_back(font, std::string(utf8));
     std::vector<int> glyphs; // index into kDigits, -1 for a box; -2 for a full-width box
     for (std::size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);

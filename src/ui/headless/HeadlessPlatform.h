@@ -73,6 +73,8 @@ class HeadlessPlatform : public IPlatform {
     std::vector<MessageDialogParams> MessageDialogs;
     std::vector<ErrorBoxRecord> ErrorBoxes;
     std::vector<std::uint8_t> VersionData; // the executable's version resource; none if empty
+    // Every text the glyph interface was asked to render, with its font, in order.
+    std::vector<std::pair<FontSpec, std::string>> RenderedTexts;
     bool LeakReportRequested = false;
 
     // ---- What the tests read ----

@@ -122,4 +122,22 @@ TEST_F(CanvasTest, TextWithClearBrushDrawsOnlyGlyphsAndSolidBrushFillsTheCells) 
     EXPECT_GT(glyphPixels, 0);
 }
 
+// A text recorded into a display list (as every paint of a form is) is rendered once, in the
+// canvas's font, and the pen ends just past it: the glyph lookup is the costly part of a text.
+TEST_F(CanvasTest, RecordedTextIsRenderedOnceInItsFontAndMovesThePenPastIt) {
+    ClearGlyphCache();
+    platform.RenderedTexts.clear();
+    std::vector<DrawOp> list;
+    TCanvas canvas;
+    canvas.BindRecorder(list, {5, 5}, {0, 0, 100, 40});
+    canvas.Font.Name = "MS Gothic";
+    canvas.TextOut(3, 4, "123");
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(platform.RenderedTexts.size(), 1u);
+    EXPECT_EQ(platform.RenderedTexts[0].first, (FontSpec{"MS Gothic", -11}));
+    EXPECT_EQ(platform.RenderedTexts[0].second, "123");
+    const TextMask mask = platform.RenderText({"MS Gothic", -11}, "123");
+    EXPECT_EQ(canvas.PenPos(), (TPoint{3 + mask.Width, 4}));
+}
+
 } // namespace
