@@ -79,7 +79,10 @@ void TForm1::Timer1Timer(TObject*) {
 void TForm1::PB1Paint(TObject*) {
     TCanvas* canvas = PB1->Canvas();
     if (Timer1->Enabled()) {
+        // The cursor comes in screen pixels; the overlay's client area begins at the work
+        // area's corner, which a panel at the top or left moves off the screen's.
         GetCursorPos(FCursorPos);
+        FCursorPos = ScreenToClient(FCursorPos);
         const int x = FCursorPos.X, y = FCursorPos.Y;
         canvas->Brush.Style = bsClear;
         canvas->Pen.Color = Form2->Shape1->BrushColor();

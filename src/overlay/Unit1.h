@@ -35,6 +35,7 @@ class TForm1 : public ui::TForm {
     bool Dragging() const { return FDragging; }
 
   private:
+    // The mouse position sampled last, in the overlay's client pixels.
     ui::TPoint FCursorPos;
     bool FDragging = false;
     int FDragX = 0;

@@ -91,4 +91,30 @@ TEST(Readout, MarkerInvertsTheCrossHairBeneathIt) {
     EXPECT_EQ(RowRuns(200, kLine), (Runs{{25, 275}, {325, 400}}));
 }
 
+// The overlay's client area begins at the work area's corner, which a panel at the top or the
+// left moves off the screen's: the pointer's screen position is measured from there, so marker,
+// reading and cross-hair stay on the pointer's own row and column.
+TEST(Readout, FollowsThePointerWhenTheWorkAreaDoesNotStartAtTheScreensCorner) {
+    const TRect workAreas[] = {{0, 0, 400, 300}, {0, 40, 400, 300}, {60, 0, 400, 300}};
+    for (const TRect& workArea : workAreas) {
+        SCOPED_TRACE(testing::Message()
+                     << "work area from " << workArea.Left << ", " << workArea.Top);
+        headless::HeadlessPlatform::Options options = SmallScreen();
+        options.WorkArea = workArea;
+        HeadlessRun run(options);
+        run.Start();
+        Form2->CB1->SetChecked(true);
+        Form2->CB2->SetChecked(true);
+        run.Platform.SetCursorPos({300, 200});
+        run.Tick();
+        const int column = 300 - workArea.Left, row = 200 - workArea.Top;
+        EXPECT_EQ(Form1->CursorPos(), (TPoint{column, row}));
+        // Markers invert the line inside the rulers; beyond them, the line with its gap.
+        EXPECT_EQ(ColumnRuns(column, Inverted(kLine)), (Runs{{0, 25}}));
+        EXPECT_EQ(ColumnRuns(column, kLine), (Runs{{25, row - 25}, {row + 25, workArea.Height()}}));
+        EXPECT_EQ(RowRuns(row, Inverted(kLine)), (Runs{{0, 25}}));
+        ExpectTextAt({2, row + 1}, IntToStr(row - 24), clBlack);
+    }
+}
+
 } // namespace
