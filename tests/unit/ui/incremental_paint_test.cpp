@@ -69,12 +69,13 @@ class RandomSession {
     bool Chance(int percent) { return Uniform(1, 100) <= percent; }
 
     // The overlay's frame against a full compose of the same state. The full compose samples the
-    // cursor where the last paint found it: the mouse may have moved on since.
+    // cursor where the last paint found it (kept in overlay pixels): the mouse may have moved on
+    // since.
     std::string DifferenceFromFullCompose() {
         FKept = Form1->Frame();
         const TBitmap& kept = FKept;
         const TPoint cursor = FRun.Platform.CursorPos();
-        FRun.Platform.SetCursorPos(Form1->CursorPos());
+        FRun.Platform.SetCursorPos(Form1->ClientToScreen(Form1->CursorPos()));
         Form1->SetComposeEverything(true);
         Form1->RepaintNow();
         Form1->SetComposeEverything(false);
