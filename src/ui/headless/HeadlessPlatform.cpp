@@ -106,10 +106,12 @@ HeadlessWindow* HeadlessPlatform::WindowAt(TPoint screen) const {
 
 HeadlessControl* HeadlessPlatform::ControlAt(TPoint screen) const {
     HeadlessWindow* w = WindowAt(screen);
-    if (w == nullptr)
-        return nullptr;
+    return w != nullptr ? ControlIn(*w, screen) : nullptr;
+}
+
+HeadlessControl* HeadlessPlatform::ControlIn(const HeadlessWindow& window, TPoint screen) const {
     for (HeadlessControl* c : FControls) {
-        if (&c->Parent() == w && c->Params().Visible && c->ScreenRect().Contains(screen))
+        if (&c->Parent() == &window && c->Params().Visible && c->ScreenRect().Contains(screen))
             return c;
     }
     return nullptr;
@@ -129,43 +131,56 @@ void HeadlessPlatform::UpdateHover(TPoint screen) {
         now->Host().HostMouseEnter();
 }
 
+// Mouse input goes where Windows sends it: to the window holding the capture, else to the
+// topmost window that shows a pixel under the point (a layered window's key pixels are neither
+// shown nor hit) and there to the child control under the point. A press activates the window
+// it lands on, which brings it to the top of its band.
 void HeadlessPlatform::RouteMouse(MouseAction action, TMouseButton button, TPoint screen) {
     FCursor = screen;
     if (action == MouseAction::Move)
         UpdateHover(screen);
     const TShiftState shift = FButtons;
-
-    // A control holding the capture (a pressed check box or panel) gets everything.
-    HeadlessControl* control = FCaptureControl != nullptr ? FCaptureControl : nullptr;
-    if (control == nullptr && FCaptureWindow == nullptr)
-        control = ControlAt(screen);
-    if (control != nullptr) {
-        const TRect r = control->ScreenRect();
-        const TPoint local{screen.X - r.Left, screen.Y - r.Top};
-        const bool inside = r.Contains(screen);
-        if (action == MouseAction::Down && button == mbLeft) {
-            FCaptureControl = control;
-            if (control->Params().TabStop)
-                FFocus = control;
-        }
-        if (action == MouseAction::Up && button == mbLeft && FCaptureControl == control) {
-            FCaptureControl = nullptr;
-            // The box toggles before anybody hears of the release.
-            if (inside && control->Params().Kind == ControlKind::CheckBox)
-                control->SetChecked(!control->Checked());
-        }
-        control->Host().HostControlMouse(action, button, shift, local);
-        if (action == MouseAction::Up && button == mbLeft && inside &&
-            control->Params().Kind == ControlKind::Panel)
-            control->Host().HostClick();
+    if (FCaptureControl != nullptr) {
+        DeliverToControl(*FCaptureControl, action, button, shift, screen);
         return;
     }
-
-    HeadlessWindow* w = FCaptureWindow != nullptr ? FCaptureWindow : WindowAt(screen);
-    if (w == nullptr)
-        return;
+    HeadlessWindow* w = FCaptureWindow;
+    if (w == nullptr) {
+        w = WindowAt(screen);
+        if (w == nullptr)
+            return;
+        if (action == MouseAction::Down)
+            Raise(*w);
+        if (HeadlessControl* control = ControlIn(*w, screen)) {
+            DeliverToControl(*control, action, button, shift, screen);
+            return;
+        }
+    }
     const TRect client = w->ClientRect();
     w->Host().HostMouse(action, button, shift, {screen.X - client.Left, screen.Y - client.Top});
+}
+
+// The native controls as the system's own behave: a left press takes the capture (a check box
+// the focus too); the left release ends it, and only a release over the control that still
+// holds the capture from its press is a click. A check box toggles on that click before its
+// owner hears of the release; a panel button reports the click after the release.
+void HeadlessPlatform::DeliverToControl(HeadlessControl& control, MouseAction action,
+                                        TMouseButton button, TShiftState shift, TPoint screen) {
+    const TRect r = control.ScreenRect();
+    bool click = false;
+    if (action == MouseAction::Down && button == mbLeft) {
+        TakeCapture(nullptr, &control);
+        if (control.Params().Kind == ControlKind::CheckBox)
+            FFocus = &control;
+    } else if (action == MouseAction::Up && button == mbLeft && FCaptureControl == &control) {
+        click = r.Contains(screen);
+        FCaptureControl = nullptr;
+        if (click && control.Params().Kind == ControlKind::CheckBox)
+            control.SetChecked(!control.Checked());
+    }
+    control.Host().HostControlMouse(action, button, shift, {screen.X - r.Left, screen.Y - r.Top});
+    if (click && control.Params().Kind == ControlKind::Panel)
+        control.Host().HostClick();
 }
 
 namespace {
@@ -196,11 +211,18 @@ void HeadlessPlatform::Click(TPoint screen, TMouseButton button) {
 }
 
 void HeadlessPlatform::StealCapture() {
-    HeadlessWindow* w = FCaptureWindow;
-    FCaptureWindow = nullptr;
-    if (w != nullptr)
-        w->Host().HostCaptureLost();
+    TakeCapture(nullptr, nullptr);
     DeliverPaints();
+}
+
+// There is one mouse capture: whoever held it loses it when another takes it. A form's window
+// hears of it (as WM_CAPTURECHANGED tells it); a pressed control simply stops being pressed.
+void HeadlessPlatform::TakeCapture(HeadlessWindow* window, HeadlessControl* control) {
+    HeadlessWindow* loser = FCaptureWindow != window ? FCaptureWindow : nullptr;
+    FCaptureWindow = window;
+    FCaptureControl = control;
+    if (loser != nullptr)
+        loser->Host().HostCaptureLost();
 }
 
 void HeadlessPlatform::PressSpaceOn(const std::string& caption) {
@@ -248,8 +270,14 @@ void HeadlessPlatform::Forget(HeadlessControl& control) {
         FFocus = nullptr;
 }
 
-void HeadlessPlatform::SetCaptureWindow(HeadlessWindow* window) {
-    FCaptureWindow = window;
+void HeadlessPlatform::SetCaptureWindow(HeadlessWindow& window) {
+    TakeCapture(&window, nullptr);
+}
+
+// A window that lets its own capture go is not told that it lost it.
+void HeadlessPlatform::ReleaseCaptureOf(const HeadlessWindow& window) {
+    if (FCaptureWindow == &window)
+        FCaptureWindow = nullptr;
 }
 
 HeadlessWindow* HeadlessPlatform::FindWindow(const std::string& className) const {
@@ -466,12 +494,11 @@ std::intptr_t HeadlessWindow::Send(unsigned message, std::uintptr_t wParam, std:
 }
 
 void HeadlessWindow::SetCapture() {
-    FPlatform.SetCaptureWindow(this);
+    FPlatform.SetCaptureWindow(*this);
 }
 
 void HeadlessWindow::ReleaseCapture() {
-    if (FPlatform.CaptureWindow() == this)
-        FPlatform.SetCaptureWindow(nullptr);
+    FPlatform.ReleaseCaptureOf(*this);
 }
 
 std::optional<TColor> HeadlessWindow::PixelAt(TPoint screen) const {

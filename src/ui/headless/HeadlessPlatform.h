@@ -61,7 +61,7 @@ class HeadlessPlatform : public IPlatform {
     void MouseDown(TPoint screen, TMouseButton button);
     void MouseUp(TPoint screen, TMouseButton button);
     void Click(TPoint screen, TMouseButton button = mbLeft);
-    // Another program takes the mouse capture.
+    // Another program takes the mouse capture from whichever window or control holds it.
     void StealCapture();
     // The space bar on the control with this caption (which takes the focus first).
     void PressSpaceOn(const std::string& caption);
@@ -120,8 +120,8 @@ class HeadlessPlatform : public IPlatform {
     void Raise(HeadlessWindow& window);
     void Forget(HeadlessWindow& window);
     void Forget(HeadlessControl& control);
-    void SetCaptureWindow(HeadlessWindow* window);
-    HeadlessWindow* CaptureWindow() const { return FCaptureWindow; }
+    void SetCaptureWindow(HeadlessWindow& window);
+    void ReleaseCaptureOf(const HeadlessWindow& window);
     bool LayeredWindows() const { return FOptions.LayeredWindows; }
 
   private:
@@ -134,8 +134,12 @@ class HeadlessPlatform : public IPlatform {
     class TimerPeer;
 
     void RouteMouse(MouseAction action, TMouseButton button, TPoint screen);
+    void DeliverToControl(HeadlessControl& control, MouseAction action, TMouseButton button,
+                          TShiftState shift, TPoint screen);
+    void TakeCapture(HeadlessWindow* window, HeadlessControl* control);
     HeadlessWindow* WindowAt(TPoint screen) const;
     HeadlessControl* ControlAt(TPoint screen) const;
+    HeadlessControl* ControlIn(const HeadlessWindow& window, TPoint screen) const;
     void UpdateHover(TPoint screen);
 
     Options FOptions;

@@ -64,6 +64,10 @@ LRESULT CALLBACK PanelControl::WindowProc(HWND window, UINT msg, WPARAM wParam, 
 
 LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND window = Handle();
+    if (const auto mouse = DecodeMouseMessage(msg)) {
+        Mouse(*mouse, wParam, lParam);
+        return 0;
+    }
     switch (msg) {
     case WM_PAINT:
         Paint();
@@ -75,47 +79,12 @@ LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         SetCursor(LoadCursorW(nullptr, FCursor == crHandPoint ? IDC_HAND : IDC_ARROW));
         return TRUE;
-    case WM_MOUSEMOVE:
-        if (!FTracking) {
-            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
-            FTracking = TrackMouseEvent(&track) != FALSE;
-            FHost.HostMouseEnter();
-        }
-        ReportMouse(MouseAction::Move, mbLeft, wParam, lParam);
-        return 0;
     case WM_MOUSELEAVE:
         FTracking = false;
         FHost.HostMouseLeave();
         return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        SetCapture(window);
-        ReportMouse(MouseAction::Down, mbLeft, wParam, lParam,
-                    msg == WM_LBUTTONDBLCLK ? ssDouble : 0);
-        return 0;
-    case WM_RBUTTONDOWN:
-        ReportMouse(MouseAction::Down, mbRight, wParam, lParam);
-        return 0;
-    case WM_MBUTTONDOWN:
-        ReportMouse(MouseAction::Down, mbMiddle, wParam, lParam);
-        return 0;
-    case WM_LBUTTONUP: {
-        if (GetCapture() == window)
-            ReleaseCapture();
-        RECT client{};
-        GetClientRect(window, &client);
-        const TPoint at = PointFromLParam(lParam);
-        const bool inside = PtInRect(&client, POINT{at.X, at.Y}) != FALSE;
-        ReportMouse(MouseAction::Up, mbLeft, wParam, lParam);
-        if (inside)
-            FHost.HostClick();
-        return 0;
-    }
-    case WM_RBUTTONUP:
-        ReportMouse(MouseAction::Up, mbRight, wParam, lParam);
-        return 0;
-    case WM_MBUTTONUP:
-        ReportMouse(MouseAction::Up, mbMiddle, wParam, lParam);
+    case WM_CAPTURECHANGED:
+        FPressed = false;
         return 0;
     case WM_NCDESTROY:
         Detach();
@@ -124,6 +93,32 @@ LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+// A click is a left press and a left release both over the panel, as a button's: a release
+// that merely ends over it (pressed elsewhere, or after the capture was lost) is no click.
+void PanelControl::Mouse(const MouseMessage& mouse, WPARAM keys, LPARAM position) {
+    const HWND window = Handle();
+    bool click = false;
+    if (mouse.Action == MouseAction::Move && !FTracking) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+        FTracking = TrackMouseEvent(&track) != FALSE;
+        FHost.HostMouseEnter();
+    } else if (mouse.Action == MouseAction::Down && mouse.Button == mbLeft) {
+        SetCapture(window);
+        FPressed = true;
+    } else if (mouse.Action == MouseAction::Up && mouse.Button == mbLeft) {
+        RECT client{};
+        GetClientRect(window, &client);
+        const TPoint at = PointFromLParam(position);
+        click = FPressed && PtInRect(&client, POINT{at.X, at.Y}) != FALSE;
+        if (GetCapture() == window)
+            ReleaseCapture();
+        FPressed = false;
+    }
+    ReportMouse(mouse.Action, mouse.Button, keys, position, mouse.Extra);
+    if (click)
+        FHost.HostClick();
 }
 
 void PanelControl::Paint() {

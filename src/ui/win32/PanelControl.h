@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChildControl.h"
+#include "MouseInput.h"
 
 namespace ui::win32 {
 
@@ -22,6 +23,7 @@ class PanelControl final : public ChildControl {
     PanelControl(IControlHost& host, const ControlParams& params, HFONT font);
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Mouse(const MouseMessage& mouse, WPARAM keys, LPARAM position);
     void Paint();
 
     HBRUSH FBackground;
@@ -29,6 +31,8 @@ class PanelControl final : public ChildControl {
     TCursor FCursor;
     Bevel FBevel = Bevel::None;
     bool FTracking = false;
+    // A left press began over the panel and has not been released.
+    bool FPressed = false;
 };
 
 } // namespace ui::win32

@@ -115,4 +115,33 @@ TEST_F(Closing, LogOffAsksThePaletteAndCancelRefusesIt) {
     EXPECT_EQ(run.Platform.MessageDialogs.size(), 2u);
 }
 
+// A panel button acts on a left press and a left release both over it, as a button does.
+TEST_F(Closing, XAsksOnlyWhenPressedAndReleasedOverIt) {
+    struct Case {
+        const char* what;
+        TPoint press, release;
+        bool asks;
+    };
+    const TPoint x = run.PaletteControlCentre("x");
+    const TPoint help = run.PaletteControlCentre("?");
+    const TPoint blank = run.PaletteClientToScreen({30, 12});
+    const Case cases[] = {
+        {"pressed on a blank spot, released over x", blank, x, false},
+        {"pressed over x, released on a blank spot", x, blank, false},
+        {"pressed over ?, released over x", help, x, false},
+        {"pressed and released over x", x, x, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.Platform.MessageDialogs.clear();
+        run.Platform.MessageAnswers.push_back(kCancel);
+        run.Platform.MouseDown(c.press, mbLeft);
+        run.Platform.MouseMove(c.release);
+        run.Platform.MouseUp(c.release, mbLeft);
+        EXPECT_EQ(run.Platform.MessageDialogs.size(), c.asks ? 1u : 0u);
+        EXPECT_TRUE(run.Platform.ErrorBoxes.empty()) << "no usage text either";
+        run.Platform.MessageAnswers.clear();
+    }
+}
+
 } // namespace
