@@ -23,6 +23,8 @@ TForm1::TForm1() {
 
     PB1->OnPaint = [this](TObject* s) { PB1Paint(s); };
     for (TPaintBox* ruler : {pb3, pb5}) {
+        // A drag whose capture is taken away ends as if the button had been released.
+        ruler->ReleaseOnCaptureLoss = true;
         ruler->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             pMDown(s, b, sh, x, y);
         };

@@ -62,6 +62,9 @@ class TControl : public TComponent {
     TPoint ScreenToClient(TPoint p) const;
 
     TCursor Cursor = crDefault;
+    // A mouse capture lost during a left press (another window took it) reaches this control as
+    // the left button's release; otherwise the press just ends, with no release.
+    bool ReleaseOnCaptureLoss = false;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;

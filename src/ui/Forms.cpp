@@ -321,13 +321,15 @@ void TForm::CancelCapture() {
     FPeer->ReleaseCapture();
 }
 
-// Losing the capture mid-press (another window took it) counts as the left button's release
-// on the control that held it, so that whatever the press started ends.
+// Losing the capture mid-press (another window took it) ends the press without a release; a
+// control that must not be left half-way (a drag) hears it as the left button's release.
 void TForm::HostCaptureLost() {
     TControl* target = FCaptureControl;
     if (target == nullptr)
         return;
     FCaptureControl = nullptr;
+    if (!target->ReleaseOnCaptureLoss)
+        return;
     const TPoint local{FLastMouse.X - target->Left(), FLastMouse.Y - target->Top()};
     Application->Guard([&] {
         if (target->OnMouseUp)

@@ -119,4 +119,19 @@ TEST_F(ColourChoice, OverlayDrawsTheNewLineColourAtItsNextPaint) {
     EXPECT_EQ(run.Overlay(300, 600), RGB(0xFE, 0x01, 0xFE)) << "visible, not the key";
 }
 
+// Only a release opens the dialog: a press that loses the mouse capture (another window took
+// it) just ends, and a later release elsewhere is no release on the swatch.
+TEST_F(ColourChoice, APressThatLosesTheCaptureOpensNoDialog) {
+    run.Platform.MouseDown(On(Form2->Shape3), mbLeft);
+    run.Platform.StealCapture();
+    EXPECT_TRUE(Calls().empty());
+    const TPoint off = run.PaletteClientToScreen({30, 12});
+    run.Platform.MouseMove(off);
+    run.Platform.MouseUp(off, mbLeft);
+    EXPECT_TRUE(Calls().empty());
+    // The swatch works as before.
+    Choose(Form2->Shape3, clRed);
+    EXPECT_EQ(Form2->Shape3->BrushColor(), clRed);
+}
+
 } // namespace
