@@ -2,7 +2,7 @@
 
 #include "overlay/Unit1.h"
 #include "palette/Unit2.h"
-#include "ui/Forms.h"
+#include "ui/Application.h"
 
 const std::string kApplicationTitle = "Quorvel";
 
@@ -13,8 +13,8 @@ void StartQuorvel() {
     ui::Application->CreateForm(Form2);
 }
 
-int RunQuorvel() {
-    return ui::RunProgram([] {
+int RunQuorvel(ui::IPlatform& platform) {
+    return ui::RunProgram(platform, [] {
         StartQuorvel();
         ui::Application->Run();
     });

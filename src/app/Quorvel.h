@@ -2,6 +2,8 @@
 // overlay, which becomes the main window, then the palette.
 #pragma once
 
+#include "ui/Platform.h"
+
 #include <string>
 
 extern const std::string kApplicationTitle;
@@ -9,5 +11,5 @@ extern const std::string kApplicationTitle;
 // Everything up to the message loop, on the installed platform and application object.
 void StartQuorvel();
 
-// The whole program: start-up, the message loop, the end. Returns the exit code.
-int RunQuorvel();
+// The whole program on `platform`: start-up, the message loop, the end. Returns the exit code.
+int RunQuorvel(ui::IPlatform& platform);

@@ -1,5 +1,11 @@
-#include "Quorvel.h"
+// quorvel.exe: the program on the Win32 backend, its heap counted for the leak report from the
+// moment the platform stands.
+#include "app/Quorvel.h"
+#include "ui/LeakCounter.h"
+#include "ui/win32/Win32Backend.h"
 
 int main() {
-    return RunQuorvel();
+    const std::unique_ptr<ui::IPlatform> platform = ui::win32::CreateWin32Platform();
+    ui::LeakCounter::Start();
+    return RunQuorvel(*platform);
 }

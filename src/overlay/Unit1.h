@@ -3,7 +3,7 @@
 // Every 10 ms the timer repaints it: the cross-hair and corner gaps, then each ruler's readout.
 #pragma once
 
-#include "ui/Forms.h"
+#include "ui/Application.h"
 #include "ui/Timer.h"
 
 #include <memory>

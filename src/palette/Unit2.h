@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/Dialogs.h"
-#include "ui/Forms.h"
+#include "ui/Application.h"
 
 #include <memory>
 #include <string>

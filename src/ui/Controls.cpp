@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Forms.h"
+#include "Application.h"
 #include "Runtime.h"
 
 namespace ui {

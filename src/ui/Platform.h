@@ -220,7 +220,4 @@ class IPlatform {
     virtual void ReportMemoryLeaks() = 0;
 };
 
-// The backend's platform for the running program (defined by the backend linked in).
-std::unique_ptr<IPlatform> CreatePlatform();
-
 } // namespace ui

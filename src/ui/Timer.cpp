@@ -1,6 +1,6 @@
 #include "Timer.h"
 
-#include "Forms.h"
+#include "Application.h"
 #include "Runtime.h"
 #include "SysUtils.h"
 

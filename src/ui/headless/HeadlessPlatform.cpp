@@ -1,11 +1,14 @@
 #include "HeadlessPlatform.h"
 
 #include "ui/Bitmap.h"
+#include "ui/LeakCounter.h"
+#include "ui/LeakReport.h"
 #include "ui/VersionInfo.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iostream>
 
 namespace ui::headless {
 
@@ -39,6 +42,7 @@ HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
 HeadlessPlatform::HeadlessPlatform(Options options)
     : FOptions(options),
       FWorkArea(options.WorkArea.value_or(TRect{0, 0, options.ScreenWidth, options.ScreenHeight})) {
+    LeakCounter::Start();
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
@@ -63,7 +67,10 @@ std::unique_ptr<ITimerPeer> HeadlessPlatform::CreateTimer(unsigned intervalMs,
     if (!FOptions.TimersAvailable)
         return nullptr;
     const int id = FNextTimerId++;
-    FTimers.push_back({id, intervalMs, FNow + intervalMs, std::move(onTick)});
+    {
+        const LeakCounter::Uncounted own;
+        FTimers.push_back({id, intervalMs, FNow + intervalMs, std::move(onTick)});
+    }
     return std::make_unique<TimerPeer>(*this, id);
 }
 
@@ -243,7 +250,13 @@ void HeadlessPlatform::SendToApplication(unsigned message, std::uintptr_t wParam
         FAppHost->HostEndSession();
 }
 
+void HeadlessPlatform::SetApplicationTitle(const std::string& title) {
+    const LeakCounter::Uncounted own;
+    FTitle = title;
+}
+
 void HeadlessPlatform::Raise(HeadlessWindow& window) {
+    const LeakCounter::Uncounted own;
     Forget(window);
     // Stay-on-top windows stay above every other; within its band a raised window goes on top.
     auto pos = FStack.end();
@@ -306,6 +319,7 @@ std::unique_ptr<IControlPeer> HeadlessPlatform::CreateControl(IFormPeer& parent,
     auto control = std::make_unique<HeadlessControl>(*this, static_cast<HeadlessWindow&>(parent),
                                                      host, params);
     // Kept in tab order, as the native controls are.
+    const LeakCounter::Uncounted own;
     auto pos = std::find_if(FControls.begin(), FControls.end(), [&](const HeadlessControl* c) {
         return c->Params().TabOrder > params.TabOrder;
     });
@@ -318,7 +332,10 @@ TColor HeadlessPlatform::SystemColor(TColor systemColor) {
 }
 
 TextMask HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf8) {
-    RenderedTexts.emplace_back(font, std::string(utf8));
+    {
+        const LeakCounter::Uncounted record;
+        RenderedTexts.emplace_back(font, std::string(utf8));
+    }
     std::vector<int> glyphs; // index into kDigits, -1 for a box; -2 for a full-width box
     for (std::size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
@@ -366,7 +383,10 @@ TextMask HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf
 }
 
 bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& customColors) {
-    ColorDialogCalls.push_back({color, customColors});
+    {
+        const LeakCounter::Uncounted record;
+        ColorDialogCalls.push_back({color, customColors});
+    }
     if (ColorAnswers.empty())
         return false;
     const ColorAnswer answer = ColorAnswers.front();
@@ -378,7 +398,10 @@ bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& custom
 }
 
 int HeadlessPlatform::MessageDialog(const MessageDialogParams& params) {
-    MessageDialogs.push_back(params);
+    {
+        const LeakCounter::Uncounted record;
+        MessageDialogs.push_back(params);
+    }
     if (MessageAnswers.empty())
         return params.CancelButton;
     const int answer = MessageAnswers.front();
@@ -386,9 +409,23 @@ int HeadlessPlatform::MessageDialog(const MessageDialogParams& params) {
     return answer;
 }
 
+// A task-modal box is what a program shows when it has nothing else left to show on: it is
+// written to the standard error as well, so that a test of a program that has already ended (a
+// death test) still reads it.
 void HeadlessPlatform::ErrorBox(const std::string& caption, const std::string& text,
                                 bool taskModal) {
-    ErrorBoxes.push_back({caption, text, taskModal});
+    {
+        const LeakCounter::Uncounted record;
+        ErrorBoxes.push_back({caption, text, taskModal});
+    }
+    if (taskModal)
+        std::cerr << "[" << caption << "] " << text << std::endl;
+}
+
+void HeadlessPlatform::ReportMemoryLeaks() {
+    const std::string report = LeakReportText(LeakCounter::Finish());
+    if (!report.empty())
+        ErrorBox(kLeakReportCaption, report, true);
 }
 
 // The version API answers from VersionData as the system's does from the executable's
@@ -526,12 +563,3 @@ TRect HeadlessControl::ScreenRect() const {
 }
 
 } // namespace ui::headless
-
-namespace ui {
-
-// Built for the native platform, the program runs on a default virtual screen.
-std::unique_ptr<IPlatform> CreatePlatform() {
-    return std::make_unique<headless::HeadlessPlatform>();
-}
-
-} // namespace ui

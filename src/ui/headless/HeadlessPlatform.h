@@ -2,6 +2,11 @@
 // a manual clock that fires timers, synthetic mouse and keyboard input routed as the real
 // platform routes it (layered key pixels let the mouse through, a left press captures), scripted
 // answers for the dialogs and a record of every message box.
+//
+// Like the real program, a program on it has its heap counted from the moment the platform
+// stands (see LeakCounter.h), and its leak report at the end lists what the program left
+// allocated. What the virtual machine keeps for itself and for the tests (its window list, the
+// records of dialogs and boxes) is no part of that count.
 #pragma once
 
 #include "ui/Platform.h"
@@ -75,7 +80,6 @@ class HeadlessPlatform : public IPlatform {
     std::vector<std::uint8_t> VersionData; // the executable's version resource; none if empty
     // Every text the glyph interface was asked to render, with its font, in order.
     std::vector<std::pair<FontSpec, std::string>> RenderedTexts;
-    bool LeakReportRequested = false;
 
     // ---- What the tests read ----
     HeadlessWindow* FindWindow(const std::string& className) const;
@@ -89,7 +93,7 @@ class HeadlessPlatform : public IPlatform {
 
     // ---- IPlatform ----
     void SetApplicationHost(IApplicationHost* host) override { FAppHost = host; }
-    void SetApplicationTitle(const std::string& title) override { FTitle = title; }
+    void SetApplicationTitle(const std::string& title) override;
     ShowCommand StartupShowCommand() override { return FOptions.StartCommand; }
     void SetApplicationMinimized(bool minimized) override { FMinimized = minimized; }
     void RunMessageLoop() override {}
@@ -114,7 +118,7 @@ class HeadlessPlatform : public IPlatform {
     std::uint32_t GetFileVersionInfoSize(const std::string& path) override;
     bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) override;
     bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value) override;
-    void ReportMemoryLeaks() override { LeakReportRequested = true; }
+    void ReportMemoryLeaks() override;
 
     // ---- Used by the windows and controls ----
     void Raise(HeadlessWindow& window);

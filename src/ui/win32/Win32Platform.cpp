@@ -3,12 +3,14 @@
 #include "CheckBoxControl.h"
 #include "ColorDialog.h"
 #include "FormWindow.h"
-#include "LeakCounter.h"
 #include "MessageDialog.h"
 #include "ModalScope.h"
 #include "PanelControl.h"
 #include "TimerWindow.h"
 #include "Utf.h"
+#include "Win32Backend.h"
+#include "ui/LeakCounter.h"
+#include "ui/LeakReport.h"
 
 namespace ui::win32 {
 
@@ -183,17 +185,15 @@ void Win32Platform::ReportMemoryLeaks() {
     // program's own blocks are left to count.
     FText.reset();
     FFonts.Clear();
-    const std::string report = LeakCounter::Report();
+    const std::string report = LeakReportText(LeakCounter::Finish());
     if (report.empty())
         return;
-    MessageBoxW(nullptr, Widen(report).c_str(), L"Unexpected Memory Leak",
+    MessageBoxW(nullptr, Widen(report).c_str(), Widen(kLeakReportCaption).c_str(),
                 MB_ICONSTOP | MB_OK | MB_TASKMODAL);
 }
 
 } // namespace ui::win32
 
-std::unique_ptr<ui::IPlatform> ui::CreatePlatform() {
-    auto platform = std::make_unique<win32::Win32Platform>();
-    win32::LeakCounter::Start();
-    return platform;
+std::unique_ptr<ui::IPlatform> ui::win32::CreateWin32Platform() {
+    return std::make_unique<Win32Platform>();
 }

@@ -2,6 +2,8 @@
 #include "support/QuorvelFixture.h"
 #include "ui/Messages.h"
 
+#include <gmock/gmock.h>
+
 using namespace ui;
 using headless::HeadlessPlatform;
 
@@ -130,36 +132,56 @@ TEST(Ending, ARefusedTimerFailsStartUpWithTheApplicationErrorBoxAndExitCodeOne) 
     Form2 = nullptr;
 }
 
-TEST(Ending, ACleanRunEndsWithExitCodeZeroAndAsksForTheLeakReport) {
-    HeadlessPlatform platform(Screen1024());
-    const int code = RunProgram(platform, [&] {
-        StartQuorvel();
-        Application->Run();
-        platform.Advance(30);
-        Form1->Close();
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(platform.QuitCode(), 0);
-    EXPECT_TRUE(platform.ErrorBoxes.empty());
-    EXPECT_TRUE(platform.LeakReportRequested);
+// The leak report counts the blocks the program allocated and left: a clean run shows none, and
+// one block that the program (here the test's body) still holds at the end is listed, alone.
+TEST(Ending, TheLeakReportListsWhatTheProgramLeftAllocatedAndNothingElse) {
+    for (const bool leaving : {false, true}) {
+        SCOPED_TRACE(leaving ? "a block left" : "clean");
+        std::unique_ptr<char[]> left;
+        HeadlessPlatform platform(Screen1024());
+        const int code = RunProgram(platform, [&] {
+            StartQuorvel();
+            Application->Run();
+            platform.Advance(30);
+            if (leaving)
+                left.reset(new char[20]);
+            Form1->Close();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(platform.QuitCode(), 0);
+        if (!leaving) {
+            EXPECT_TRUE(platform.ErrorBoxes.empty());
+            continue;
+        }
+        ASSERT_EQ(platform.ErrorBoxes.size(), 1u);
+        EXPECT_EQ(platform.ErrorBoxes[0].Caption, "Unexpected Memory Leak");
+        EXPECT_EQ(platform.ErrorBoxes[0].Text,
+                  "An unexpected memory leak has occurred. The unexpected small block leaks "
+                  "are:\r\n13 - 28 bytes: Unknown x 1\r\n");
+        EXPECT_TRUE(platform.ErrorBoxes[0].TaskModal);
+    }
     Form1 = nullptr;
     Form2 = nullptr;
 }
 
-TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZero) {
+// The end of the session ends the program inside its message with the whole of the usual end:
+// exit code 0, and no leak report, because nothing the program made is left (the application
+// object and its list of forms included).
+TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZeroAndNoLeak) {
     EXPECT_EXIT(
         {
             HeadlessPlatform platform(Screen1024());
             RunProgram(platform, [&] {
                 StartQuorvel();
                 Application->Run();
+                platform.Advance(30);
                 platform.SendToApplication(WM_ENDSESSION, 1);
-                // Not reached: the session's end ends the program inside the message.
+                // Not reached: the session's end ends the program at once, inside the message.
                 std::exit(3);
             });
             std::exit(4);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Memory Leak")));
 }
 
 TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {

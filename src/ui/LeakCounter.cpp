@@ -3,10 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <malloc.h>
-#include <map>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -15,16 +12,15 @@ namespace {
 struct BlockHeader {
     BlockHeader* Prev;
     BlockHeader* Next;
-    void* Base;
+    void* Base; // what malloc returned
     std::size_t Size;
     bool Counted;
 };
 
-constexpr std::size_t DefaultAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-constexpr std::size_t HeaderSpace =
-    (sizeof(BlockHeader) + DefaultAlignment - 1) & ~(DefaultAlignment - 1);
+constexpr std::size_t kDefaultAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 std::atomic<bool> counting{false};
+std::atomic<int> paused{0};
 std::atomic_flag listLock = ATOMIC_FLAG_INIT;
 BlockHeader* counted = nullptr;
 
@@ -39,21 +35,35 @@ class ListGuard {
     ~ListGuard() { listLock.clear(std::memory_order_release); }
 };
 
+std::size_t RoundUp(std::size_t value, std::size_t alignment) {
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+// The block starts `offset` bytes into what malloc gives, the header right before it. Where
+// malloc's own alignment suffices the block ends exactly where the malloc'd area does, so that a
+// checker of the C heap (the tests' address sanitizer) still sees a write past its end.
 void* TryAllocate(std::size_t size, std::size_t alignment) {
-    alignment = alignment < DefaultAlignment ? DefaultAlignment : alignment;
-    const std::size_t space = HeaderSpace > alignment ? HeaderSpace : alignment;
-    if (size > SIZE_MAX - space)
+    alignment = alignment < kDefaultAlignment ? kDefaultAlignment : alignment;
+    const std::size_t offset = RoundUp(sizeof(BlockHeader), alignment);
+    if (size > SIZE_MAX - offset - alignment)
         return nullptr;
-    void* base = _aligned_malloc(size + space, alignment);
-    if (!base)
+    void* base = std::malloc(offset + size);
+    if (base != nullptr && reinterpret_cast<std::uintptr_t>(base) % alignment != 0) {
+        std::free(base);
+        base = std::malloc(offset + size + alignment - 1);
+    }
+    if (base == nullptr)
         return nullptr;
-    void* block = static_cast<char*>(base) + space;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(base) + offset;
+    auto* block = reinterpret_cast<void*>(RoundUp(start, alignment));
     auto* header = static_cast<BlockHeader*>(block) - 1;
-    *header = {nullptr, nullptr, base, size, counting.load(std::memory_order_relaxed)};
-    if (header->Counted) {
-        ListGuard guard;
+    const bool count =
+        counting.load(std::memory_order_relaxed) && paused.load(std::memory_order_relaxed) == 0;
+    *header = {nullptr, nullptr, base, size, count};
+    if (count) {
+        const ListGuard guard;
         header->Next = counted;
-        if (counted)
+        if (counted != nullptr)
             counted->Prev = header;
         counted = header;
     }
@@ -65,7 +75,7 @@ void* Allocate(std::size_t size, std::size_t alignment) {
         if (void* block = TryAllocate(size, alignment))
             return block;
         const std::new_handler handler = std::get_new_handler();
-        if (!handler)
+        if (handler == nullptr)
             throw std::bad_alloc();
         handler();
     }
@@ -79,102 +89,74 @@ void* AllocateNoThrow(std::size_t size, std::size_t alignment) noexcept {
     }
 }
 
+void Unlink(BlockHeader* header) {
+    if (header->Prev != nullptr)
+        header->Prev->Next = header->Next;
+    else
+        counted = header->Next;
+    if (header->Next != nullptr)
+        header->Next->Prev = header->Prev;
+}
+
 void Free(void* block) noexcept {
-    if (!block)
+    if (block == nullptr)
         return;
     auto* header = static_cast<BlockHeader*>(block) - 1;
     if (header->Counted) {
-        ListGuard guard;
-        if (header->Prev)
-            header->Prev->Next = header->Next;
-        else
-            counted = header->Next;
-        if (header->Next)
-            header->Next->Prev = header->Prev;
+        const ListGuard guard;
+        Unlink(header);
     }
-    _aligned_free(header->Base);
-}
-
-// Small blocks are reported by size class, the way a block allocator would group them; larger
-// ones one by one.
-constexpr std::size_t SmallLimit = 2044;
-
-std::size_t SmallClassTop(std::size_t size) {
-    std::size_t top = 12;
-    std::size_t step = 16;
-    while (top < size) {
-        top += step;
-        if (top + 4 == step * 8)
-            step *= 2;
-    }
-    return top;
-}
-
-std::size_t SmallClassBottom(std::size_t top) {
-    std::size_t bottom = 1;
-    for (std::size_t probe = 1; probe < top; ++probe)
-        if (SmallClassTop(probe) < top)
-            bottom = probe + 1;
-    return bottom;
+    std::free(header->Base);
 }
 
 } // namespace
 
-namespace ui::win32::LeakCounter {
+namespace ui::LeakCounter {
 
 void Start() {
+    {
+        const ListGuard guard;
+        while (counted != nullptr) {
+            BlockHeader* header = counted;
+            counted = header->Next;
+            *header = {nullptr, nullptr, header->Base, header->Size, false};
+        }
+    }
     counting.store(true);
 }
 
-std::string Report() {
-    // Counting ends here: the report's own blocks must neither be listed nor take the list's
+std::vector<std::size_t> Finish() {
+    // Counting ends first: the result's own block must neither be listed nor take the list's
     // lock while it is walked.
     counting.store(false);
     std::vector<std::size_t> sizes;
-    {
-        ListGuard guard;
-        for (const BlockHeader* header = counted; header; header = header->Next)
-            sizes.push_back(header->Size);
-    }
-    if (sizes.empty())
-        return {};
-    std::map<std::size_t, unsigned> smallClasses;
-    std::vector<std::size_t> large;
-    for (const std::size_t size : sizes)
-        if (size <= SmallLimit)
-            ++smallClasses[SmallClassTop(size == 0 ? 1 : size)];
-        else
-            large.push_back(size);
-    std::string text = "An unexpected memory leak has occurred. ";
-    if (!smallClasses.empty()) {
-        text += "The unexpected small block leaks are:\r\n";
-        for (const auto& [top, count] : smallClasses)
-            text += std::to_string(SmallClassBottom(top)) + " - " + std::to_string(top) +
-                    " bytes: Unknown x " + std::to_string(count) + "\r\n";
-    }
-    if (!large.empty()) {
-        if (!smallClasses.empty())
-            text += "\r\n";
-        text += "The sizes of unexpected leaked medium and large blocks are: ";
-        for (std::size_t i = 0; i < large.size(); ++i)
-            text += (i ? ", " : "") + std::to_string(large[i]);
-    }
-    return text;
+    const ListGuard guard;
+    for (const BlockHeader* header = counted; header != nullptr; header = header->Next)
+        sizes.push_back(header->Size);
+    return sizes;
 }
 
-} // namespace ui::win32::LeakCounter
+Uncounted::Uncounted() {
+    ++paused;
+}
+
+Uncounted::~Uncounted() {
+    --paused;
+}
+
+} // namespace ui::LeakCounter
 
 void* operator new(std::size_t size) {
-    return Allocate(size, DefaultAlignment);
+    return Allocate(size, kDefaultAlignment);
 }
 void* operator new[](std::size_t size) {
-    return Allocate(size, DefaultAlignment);
+    return Allocate(size, kDefaultAlignment);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return AllocateNoThrow(size, DefaultAlignment);
+    return AllocateNoThrow(size, kDefaultAlignment);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return AllocateNoThrow(size, DefaultAlignment);
+    return AllocateNoThrow(size, kDefaultAlignment);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
     return Allocate(size, static_cast<std::size_t>(alignment));
