@@ -207,13 +207,11 @@ class IPlatform {
     // form may be there any more (start-up failure, leak report).
     virtual void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) = 0;
 
-    // The running executable and its version data, as the platform's version API gives them.
+    // The running executable's path (UTF-8), and the version resource of the executable file at
+    // `path`: its version structure's bytes as the file holds them (the 32-bit form, texts in
+    // UTF-16), read afresh at each call; empty when the file has none or cannot be read.
     virtual std::string ExeName() = 0;
-    virtual std::uint32_t GetFileVersionInfoSize(const std::string& path) = 0;
-    virtual bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) = 0;
-    // On success `value` points at the NUL-terminated text inside `block`.
-    virtual bool VerQueryValue(const void* block, const std::string& subBlock,
-                               const char*& value) = 0;
+    virtual std::vector<std::uint8_t> FileVersionResource(const std::string& path) = 0;
 
     // At program end, after everything the program made is gone: the leak report, where the
     // platform keeps count of allocations.

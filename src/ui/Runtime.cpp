@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include "Canvas.h"
+#include "VersionInfo.h"
 
 #include <stdexcept>
 
@@ -25,16 +26,22 @@ void GetCursorPos(TPoint& point) {
     point = Platform().CursorPos();
 }
 
+// The version API on the bytes that the platform reads from the file: the size leaves room
+// behind the data for the UTF-8 copies that VerQueryValue writes.
 std::uint32_t GetFileVersionInfoSize(const std::string& path) {
-    return Platform().GetFileVersionInfoSize(path);
+    return VersionBufferSize(Platform().FileVersionResource(path));
 }
 
 bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) {
-    return Platform().GetFileVersionInfo(path, size, buffer);
+    return buffer != nullptr && LoadVersionBuffer(Platform().FileVersionResource(path),
+                                                  {static_cast<std::uint8_t*>(buffer), size});
 }
 
+// Like the system's, the lookup writes into the caller's buffer from GetFileVersionInfo, which
+// the caller allocated writable.
 bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value) {
-    return Platform().VerQueryValue(block, subBlock, value);
+    return block != nullptr &&
+           QueryVersionText(static_cast<std::uint8_t*>(const_cast<void*>(block)), subBlock, value);
 }
 
 TColor ColorToRGB(TColor c) {

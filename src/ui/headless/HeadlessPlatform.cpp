@@ -3,7 +3,6 @@
 #include "ui/Bitmap.h"
 #include "ui/LeakCounter.h"
 #include "ui/LeakReport.h"
-#include "ui/VersionInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -426,25 +425,6 @@ void HeadlessPlatform::ReportMemoryLeaks() {
     const std::string report = LeakReportText(LeakCounter::Finish());
     if (!report.empty())
         ErrorBox(kLeakReportCaption, report, true);
-}
-
-// The version API answers from VersionData as the system's does from the executable's
-// resource: the size leaves room behind the data for the narrow copy that VerQueryValue writes.
-std::uint32_t HeadlessPlatform::GetFileVersionInfoSize(const std::string&) {
-    return VersionBufferSize(VersionData);
-}
-
-bool HeadlessPlatform::GetFileVersionInfo(const std::string&, std::uint32_t size, void* buffer) {
-    return buffer != nullptr &&
-           LoadVersionBuffer(VersionData, {static_cast<std::uint8_t*>(buffer), size});
-}
-
-// Like the system's, the lookup writes into the caller's buffer from GetFileVersionInfo, which
-// the caller allocated writable.
-bool HeadlessPlatform::VerQueryValue(const void* block, const std::string& subBlock,
-                                     const char*& value) {
-    return block != nullptr &&
-           QueryVersionText(static_cast<std::uint8_t*>(const_cast<void*>(block)), subBlock, value);
 }
 
 // ---- HeadlessWindow ---------------------------------------------------------------------

@@ -115,9 +115,9 @@ class HeadlessPlatform : public IPlatform {
     int MessageDialog(const MessageDialogParams& params) override;
     void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
     std::string ExeName() override { return "C:\\Quorvel\\quorvel.exe"; }
-    std::uint32_t GetFileVersionInfoSize(const std::string& path) override;
-    bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) override;
-    bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value) override;
+    std::vector<std::uint8_t> FileVersionResource(const std::string&) override {
+        return VersionData;
+    }
     void ReportMemoryLeaks() override;
 
     // ---- Used by the windows and controls ----

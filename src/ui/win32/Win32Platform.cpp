@@ -12,6 +12,8 @@
 #include "ui/LeakCounter.h"
 #include "ui/LeakReport.h"
 
+#include <algorithm>
+
 namespace ui::win32 {
 
 Win32Platform::Win32Platform() : FApp(std::make_unique<AppWindow>()) {}
@@ -161,23 +163,20 @@ std::string Win32Platform::ExeName() {
     }
 }
 
-std::uint32_t Win32Platform::GetFileVersionInfoSize(const std::string& path) {
+// The wide API reads the file's version structure as it stands (texts in UTF-16); its buffer
+// holds room for conversions behind the structure, whose first word gives its length.
+std::vector<std::uint8_t> Win32Platform::FileVersionResource(const std::string& path) {
+    const std::wstring file = Widen(path);
     DWORD handle = 0;
-    return GetFileVersionInfoSizeW(Widen(path).c_str(), &handle);
-}
-
-bool Win32Platform::GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) {
-    return GetFileVersionInfoW(Widen(path).c_str(), 0, size, buffer) != FALSE;
-}
-
-bool Win32Platform::VerQueryValue(const void* block, const std::string& subBlock,
-                                  const char*& value) {
-    void* found = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueA(block, subBlock.c_str(), &found, &length) || !found)
-        return false;
-    value = static_cast<const char*>(found);
-    return true;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &handle);
+    if (size < sizeof(WORD))
+        return {};
+    std::vector<std::uint8_t> data(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()))
+        return {};
+    const std::size_t length = data[0] | static_cast<std::size_t>(data[1]) << 8;
+    data.resize(std::min<std::size_t>(length, size));
+    return data;
 }
 
 void Win32Platform::ReportMemoryLeaks() {

@@ -41,9 +41,7 @@ class Win32Platform final : public IPlatform {
     void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
 
     std::string ExeName() override;
-    std::uint32_t GetFileVersionInfoSize(const std::string& path) override;
-    bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer) override;
-    bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value) override;
+    std::vector<std::uint8_t> FileVersionResource(const std::string& path) override;
 
     void ReportMemoryLeaks() override;
 
