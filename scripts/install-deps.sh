@@ -58,19 +58,58 @@ qemu_is_recent() {
   dpkg --compare-versions "$version" ge 1:8
 }
 
+debian_codename() {
+  (. /etc/os-release && echo "$VERSION_CODENAME")
+}
+
+# The address of the Debian archive that this machine already uses: the URI of the configured
+# source that carries the release itself, from deb822 .sources files or one-line lists.
+debian_archive_uri() {
+  local codename
+  codename=$(debian_codename)
+  {
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$codename" '
+      BEGIN { RS = "" }
+      {
+        uri = ""; deb = 0; has = 0
+        n = split($0, lines, "\n")
+        for (i = 1; i <= n; i++) {
+          if (lines[i] ~ /^URIs:/) { split(lines[i], f, " "); uri = f[2] }
+          if (lines[i] ~ /^Types:/ && lines[i] ~ /(^|[ \t])deb([ \t]|$)/) deb = 1
+          if (lines[i] ~ /^Suites:/) {
+            m = split(lines[i], f, " ")
+            for (j = 2; j <= m; j++) if (f[j] == suite) has = 1
+          }
+        }
+        if (deb && has && uri != "") print uri
+      }'
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk -v suite="$codename" '
+      $1 == "deb" {
+        i = 2
+        if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) == suite) print $i
+      }'
+  } | head -n 1
+}
+
 binfmt=/proc/sys/fs/binfmt_misc
 # Runs 32-bit programs by itself: no qemu registered, and the 32-bit loader starts.
 if [ -e "$binfmt/qemu-i386" ] || ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
   if ! qemu_is_recent; then
-    if ! grep -rqs 'bookworm-backports' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-      echo "install-deps: adding the bookworm-backports package source" >&2
-      printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' \
-        'Suites: bookworm-backports' 'Components: main' \
+    backports="$(debian_codename)-backports"
+    if ! grep -rqs -- "$backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+      archive=$(debian_archive_uri)
+      if [ -z "$archive" ]; then
+        echo "install-deps: no Debian package source found to add $backports from" >&2
+        exit 1
+      fi
+      echo "install-deps: adding the $backports package source ($archive)" >&2
+      printf '%s\n' 'Types: deb' "URIs: $archive" "Suites: $backports" 'Components: main' \
         'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
         $sudo tee /etc/apt/sources.list.d/quorvel-backports.sources >/dev/null
       updated=0
     fi
-    apt_install -t bookworm-backports qemu-user-static
+    apt_install -t "$backports" qemu-user-static
   fi
   [ -e "$binfmt/register" ] || $sudo mount -t binfmt_misc binfmt_misc "$binfmt"
   interpreter=/usr/bin/qemu-i386
