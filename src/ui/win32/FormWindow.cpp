@@ -60,6 +60,8 @@ FormWindow::~FormWindow() {
         DestroyWindow(FHandle);
     if (FUpdateRegion)
         DeleteObject(FUpdateRegion);
+    if (FBackground)
+        DeleteObject(FBackground);
     if (FSurfaceDC) {
         SelectObject(FSurfaceDC, FSurfaceOld);
         DeleteDC(FSurfaceDC);
@@ -92,6 +94,8 @@ std::unique_ptr<FormWindow> FormWindow::Create(IFormHost& host, const FormWindow
     if (!form->FHandle)
         return nullptr;
     form->FUpdateRegion = CreateRectRgn(0, 0, 0, 0);
+    form->FBackgroundColour = params.Background & 0xFFFFFF;
+    form->FBackground = CreateSolidBrush(form->FBackgroundColour);
     if (params.StayOnTop)
         form->SetStayOnTop(true);
     form->FReady = true;
@@ -136,7 +140,20 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         Paint();
         return 0;
     case WM_ERASEBKGND:
+    case WM_PRINTCLIENT:
+        // What a paint would show: a themed child control asks for its surroundings through
+        // exactly these two (DrawThemeParentBackground), with its device context moved to the
+        // form's coordinates; before a paint of the form's own the copy is simply done twice.
+        PaintInto(reinterpret_cast<HDC>(wParam));
         return 1;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // The check boxes stand on the form's own colour, in the window-text colour.
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, FBackgroundColour);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(FBackground);
+    }
     case WM_CAPTURECHANGED:
         if (!FReleasingCapture && reinterpret_cast<HWND>(lParam) != FHandle)
             FHost.HostCaptureLost();
@@ -204,6 +221,14 @@ void FormWindow::Paint() {
     for (DWORD i = 0; i < count; ++i)
         Copy(dc, frame, region.Rects[i]);
     EndPaint(FHandle, &paint);
+}
+
+void FormWindow::PaintInto(HDC dc) {
+    RECT area{};
+    if (GetClipBox(dc, &area) <= NULLREGION)
+        GetClientRect(FHandle, &area);
+    FHost.HostPaint(FromRect(area));
+    Copy(dc, FHost.HostFrame(), area);
 }
 
 bool FormWindow::EnsureSurface(HDC dc, int width, int height) {

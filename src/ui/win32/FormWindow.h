@@ -47,6 +47,8 @@ class FormWindow final : public IFormPeer {
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint();
+    // Copies the frame into `dc` where it may draw (its clip box), composing what is pending.
+    void PaintInto(HDC dc);
     void Copy(HDC dc, const TBitmap& frame, const RECT& area);
     bool EnsureSurface(HDC dc, int width, int height);
     void Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
@@ -62,6 +64,8 @@ class FormWindow final : public IFormPeer {
     bool FMaximized = false;
     bool FReleasingCapture = false;
     HRGN FUpdateRegion = nullptr;
+    COLORREF FBackgroundColour = 0;
+    HBRUSH FBackground = nullptr;
     // A DIB section as large as the frame: changed rows are copied into it and blitted from it,
     // which keeps the copy clear of the DIB functions' origin rules for top-down images.
     HDC FSurfaceDC = nullptr;
