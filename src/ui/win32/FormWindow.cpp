@@ -319,8 +319,12 @@ bool FormWindow::SetColorKey(TColor key) {
     return setAttributes(FHandle, key & 0xFFFFFF, 255, LWA_COLORKEY) != FALSE;
 }
 
+// A form shown with activation also comes to the front of its band, whatever the activation
+// itself does to the stacking order.
 void FormWindow::Show(bool activate) {
     ShowWindow(FHandle, FMaximized ? SW_SHOWMAXIMIZED : activate ? SW_SHOW : SW_SHOWNA);
+    if (activate)
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void FormWindow::Hide() {
