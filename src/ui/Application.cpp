@@ -145,7 +145,7 @@ void TApplication::HostRestore() {
     Restore();
 }
 
-void TApplication::HostClose() {
+void TApplication::HostCloseRequested() {
     if (FMainForm != nullptr)
         Guard([&] { FMainForm->Close(); });
 }

@@ -60,7 +60,7 @@ class TApplication : public TComponent, private IApplicationHost {
   private:
     void HostMinimize() override;
     void HostRestore() override;
-    void HostClose() override;
+    void HostCloseRequested() override;
     void HostEndSession() override;
 
     std::string FTitle;

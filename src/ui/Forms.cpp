@@ -15,17 +15,6 @@ constexpr bool kFullCompose = true;
 constexpr bool kFullCompose = false;
 #endif
 
-// Above this many separate areas a paint composes their bounding box instead.
-constexpr std::size_t kMaxDirtyRects = 48;
-
-long long Area(const TRect& r) {
-    return r.IsEmpty() ? 0 : 1LL * r.Width() * r.Height();
-}
-
-bool Touching(const TRect& a, const TRect& b) {
-    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
-}
-
 } // namespace
 
 // ---- TForm ------------------------------------------------------------------------------
@@ -48,7 +37,7 @@ void TForm::SetCaption(const std::string& value) {
 
 void TForm::SetColor(TColor value) {
     FColor = value;
-    FHaveList = false;
+    FCompositor.Forget();
     FPaintPending = true;
 }
 
@@ -154,7 +143,7 @@ void TForm::AlignChildren() {
         if (c->Align() == alClient)
             c->SetBounds(0, 0, FClientWidth, FClientHeight);
     }
-    FHaveList = false;
+    FCompositor.Forget();
     FPaintPending = true;
 }
 
@@ -232,7 +221,6 @@ void TForm::WndProc(TMessage& message) {
     case WM_MOVE:
     case WM_SIZE:
         UpdateBoundsFromPeer();
-        FPeer->DefaultHandler(message);
         break;
     case WM_CLOSE:
         Close();
@@ -243,16 +231,40 @@ void TForm::WndProc(TMessage& message) {
     case WM_SETTINGCHANGE:
         if (message.WParam == SPI_SETWORKAREA && FAlign == alClient && FVisible)
             AlignToWorkArea();
-        FPeer->DefaultHandler(message);
         break;
     default:
-        FPeer->DefaultHandler(message);
         break;
     }
 }
 
-void TForm::HostMessage(TMessage& message) {
+// What the window reports reaches the form as the message the program's own handler would see
+// on Windows, so that a replaced WindowProc sees and chains it there as well.
+TMessage TForm::Dispatch(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+    TMessage message{msg, wParam, lParam, 0};
     Application->Guard([&] { WindowProc(message); });
+    return message;
+}
+
+void TForm::HostMoved() {
+    const TPoint origin = ClientToScreen({0, 0});
+    Dispatch(WM_MOVE, 0, MakeLParam(origin.X, origin.Y));
+}
+
+void TForm::HostResized() {
+    const TRect client = FPeer->ClientRect();
+    Dispatch(WM_SIZE, SIZE_RESTORED, MakeLParam(client.Width(), client.Height()));
+}
+
+void TForm::HostCloseRequested() {
+    Dispatch(WM_CLOSE);
+}
+
+bool TForm::HostQueryEndSession() {
+    return Dispatch(WM_QUERYENDSESSION).Result != 0;
+}
+
+void TForm::HostWorkAreaChanged() {
+    Dispatch(WM_SETTINGCHANGE, SPI_SETWORKAREA);
 }
 
 void TForm::BringControlToFront(TControl& control) {
@@ -345,7 +357,7 @@ TCursor TForm::HostCursorAt(TPoint client) {
 void TForm::HostPaint(const TRect&) {
     if (!FPaintPending)
         return;
-    Application->Guard([&] { PaintCycle(); });
+    Application->Guard([&] { Compose(); });
     for (const TRect& r : FUnpresented)
         FPeer->Invalidate(r);
     FUnpresented.clear();
@@ -354,7 +366,7 @@ void TForm::HostPaint(const TRect&) {
 void TForm::RepaintNow() {
     if (!FPeer)
         return;
-    PaintCycle();
+    Compose();
     Present();
 }
 
@@ -369,76 +381,10 @@ void TForm::Present() {
     FPeer->Update();
 }
 
-void TForm::AddDirty(const TRect& area) {
-    TRect r = area.Intersect(ClientRect());
-    if (r.IsEmpty())
-        return;
-    // Merge with every area it touches when that costs no more than keeping both.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < FDirty.size(); ++i) {
-            const TRect u = FDirty[i].Union(r);
-            if (Touching(FDirty[i], r) &&
-                Area(u) <= Area(FDirty[i]) + Area(r) + u.Width() + u.Height()) {
-                r = u;
-                FDirty.erase(FDirty.begin() + static_cast<std::ptrdiff_t>(i));
-                merged = true;
-                break;
-            }
-        }
-    }
-    FDirty.push_back(r);
-    if (FDirty.size() > kMaxDirtyRects) {
-        TRect all;
-        for (const TRect& d : FDirty)
-            all = all.Union(d);
-        FDirty.assign(1, all);
-    }
-}
-
-void TForm::Diff(const std::vector<Layer>& oldLayers, const std::vector<DrawOp>& oldOps,
-                 const std::vector<Layer>& newLayers, const std::vector<DrawOp>& newOps) {
-    const std::size_t layers = std::max(oldLayers.size(), newLayers.size());
-    for (std::size_t i = 0; i < layers; ++i) {
-        const Layer* o = i < oldLayers.size() ? &oldLayers[i] : nullptr;
-        const Layer* n = i < newLayers.size() ? &newLayers[i] : nullptr;
-        if (o == nullptr || n == nullptr || o->Control != n->Control || !(o->Bounds == n->Bounds)) {
-            // Something moved, appeared, vanished or changed places in the z-order here: all
-            // of both layers' areas may differ.
-            if (o != nullptr)
-                AddDirty(o->Bounds);
-            if (n != nullptr)
-                AddDirty(n->Bounds);
-            continue;
-        }
-        const std::size_t count = std::max(o->Count, n->Count);
-        for (std::size_t k = 0; k < count; ++k) {
-            const DrawOp* a = k < o->Count ? &oldOps[o->First + k] : nullptr;
-            const DrawOp* b = k < n->Count ? &newOps[n->First + k] : nullptr;
-            if (a != nullptr && b != nullptr && *a == *b)
-                continue;
-            if (a != nullptr)
-                AddDirty(a->Extent());
-            if (b != nullptr)
-                AddDirty(b->Extent());
-        }
-    }
-}
-
-void TForm::PaintCycle() {
+void TForm::Compose() {
     FPaintPending = false;
     const TRect client = ClientRect();
-    bool full = !FHaveList || FComposeEverything;
-    if (FFrame.Width() != client.Width() || FFrame.Height() != client.Height()) {
-        FFrame.SetSize(client.Width(), client.Height());
-        full = true;
-    }
-
-    const int next = 1 - FCurrent;
-    std::vector<DrawOp>& ops = FOps[next];
-    std::vector<Layer>& layers = FLayers[next];
-    ops.clear();
-    layers.clear();
+    FCompositor.BeginList();
     for (TControl* c : FZOrder) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (g == nullptr || !c->Visible())
@@ -447,30 +393,13 @@ void TForm::PaintCycle() {
         const TRect clip = bounds.Intersect(client);
         if (clip.IsEmpty())
             continue;
-        Layer layer{c, bounds, ops.size(), 0};
-        g->PaintInto(ops, {bounds.Left, bounds.Top}, clip);
-        layer.Count = ops.size() - layer.First;
-        layers.push_back(layer);
+        const std::size_t first = FCompositor.Ops().size();
+        g->PaintInto(FCompositor.Ops(), {bounds.Left, bounds.Top}, clip);
+        FCompositor.EndLayer(c, bounds, first);
     }
-
-    FDirty.clear();
-    if (full)
-        FDirty.push_back(client);
-    else
-        Diff(FLayers[FCurrent], FOps[FCurrent], layers, ops);
-    FCurrent = next;
-    FHaveList = true;
-
-    const std::uint32_t background = ColorToPixel(ColorToRGB(FColor));
-    FLastComposedPixels = 0;
-    for (const TRect& r : FDirty) {
-        for (int y = r.Top; y < r.Bottom; ++y)
-            std::fill(FFrame.Row(y) + r.Left, FFrame.Row(y) + r.Right, background);
-        for (const DrawOp& op : ops)
-            Rasterize(op, FFrame, r);
-        FLastComposedPixels += Area(r);
-        FUnpresented.push_back(r);
-    }
+    const std::vector<TRect>& composed = FCompositor.Compose(
+        client.Width(), client.Height(), ColorToPixel(ColorToRGB(FColor)), FComposeEverything);
+    FUnpresented.insert(FUnpresented.end(), composed.begin(), composed.end());
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 // a repaint at which nothing changed costs the paint handlers and nothing else.
 #pragma once
 
+#include "Compositor.h"
 #include "Controls.h"
 #include "Messages.h"
 #include "Platform.h"
@@ -44,8 +45,10 @@ class TForm : public TComponent, private IFormHost {
     void SetFormStyle(TFormStyle value);
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign value);
-    bool DoubleBuffered() const { return FDoubleBuffered; }
-    void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+    // Every form is double-buffered: its paints are composed off-screen and copied to the window
+    // in one operation. There is no other kind, so the setter only takes the program's word.
+    bool DoubleBuffered() const { return true; }
+    void SetDoubleBuffered(bool) {}
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
     TWindowState WindowState() const { return FWindowState; }
@@ -105,9 +108,10 @@ class TForm : public TComponent, private IFormHost {
     // A control moved, resized, appeared, vanished or changed what it shows: `oldBounds` and
     // its present bounds need painting at the next paint.
     void ControlChanged(TControl& control, const TRect& oldBounds);
-    const TBitmap& Frame() const { return FFrame; }
+    // What the form's window shows: the surface that every paint composes into.
+    const TBitmap& Surface() const { return FCompositor.Surface(); }
     // Pixels composed by the last paint, for measuring.
-    long long LastComposedPixels() const { return FLastComposedPixels; }
+    long long LastComposedPixels() const { return FCompositor.LastComposedPixels(); }
     // Compose and present the whole client area at every paint (the build option
     // QUORVEL_FULL_COMPOSE sets it for every form), for comparison.
     void SetComposeEverything(bool value) { FComposeEverything = value; }
@@ -124,16 +128,13 @@ class TForm : public TComponent, private IFormHost {
     void CancelCapture();
 
   private:
-    struct Layer {
-        const TControl* Control;
-        TRect Bounds;
-        std::size_t First;
-        std::size_t Count;
-    };
-
-    void HostMessage(TMessage& message) override;
+    void HostMoved() override;
+    void HostResized() override;
+    void HostCloseRequested() override;
+    bool HostQueryEndSession() override;
+    void HostWorkAreaChanged() override;
     void HostPaint(const TRect& area) override;
-    const TBitmap& HostFrame() const override { return FFrame; }
+    const TBitmap& HostSurface() const override { return FCompositor.Surface(); }
     void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
                    TPoint client) override;
     void HostCaptureLost() override;
@@ -144,10 +145,10 @@ class TForm : public TComponent, private IFormHost {
     void AlignToWorkArea();
     void AlignChildren();
     TRect ClientRect() const { return {0, 0, FClientWidth, FClientHeight}; }
-    void PaintCycle();
-    void Diff(const std::vector<Layer>& oldLayers, const std::vector<DrawOp>& oldOps,
-              const std::vector<Layer>& newLayers, const std::vector<DrawOp>& newOps);
-    void AddDirty(const TRect& r);
+    // Passes a message that the form handles through WindowProc, inside the error guard.
+    TMessage Dispatch(unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Records every visible graphic control's paint and composes what changed.
+    void Compose();
     void Present();
 
     std::string FCaption;
@@ -156,7 +157,6 @@ class TForm : public TComponent, private IFormHost {
     TColor FTransparentColorValue = 0;
     TFormStyle FFormStyle = fsNormal;
     TAlign FAlign = alNone;
-    bool FDoubleBuffered = false;
     TBorderStyle FBorderStyle = bsNone;
     TWindowState FWindowState = wsNormal;
     TRect FBounds{0, 0, 320, 240};
@@ -171,15 +171,10 @@ class TForm : public TComponent, private IFormHost {
     TControl* FCaptureControl = nullptr;
     TPoint FLastMouse;
 
-    TBitmap FFrame;
-    std::vector<DrawOp> FOps[2];
-    std::vector<Layer> FLayers[2];
-    int FCurrent = 0;
-    bool FHaveList = false;
+    Compositor FCompositor;
     bool FPaintPending = true;
-    std::vector<TRect> FDirty;
+    // Composed, not yet copied to the window.
     std::vector<TRect> FUnpresented;
-    long long FLastComposedPixels = 0;
     bool FComposeEverything;
 };
 

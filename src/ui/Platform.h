@@ -5,7 +5,6 @@
 // exactly these calls.
 #pragma once
 
-#include "Messages.h"
 #include "Types.h"
 
 #include <array>
@@ -43,15 +42,22 @@ struct TextMask {
 class IFormHost {
   public:
     virtual ~IFormHost() = default;
-    // Every window message that the toolkit handles passes here, so a replaced handler sees it
-    // (WM_MOVE, WM_SIZE, WM_CLOSE, WM_QUERYENDSESSION, WM_SETTINGCHANGE). The backend
-    // sends WM_MOVE and WM_SIZE synchronously from inside IFormPeer::SetBounds, as Windows
-    // does.
-    virtual void HostMessage(TMessage& message) = 0;
+    // The window moved, or its size changed (the form reads the new place from its peer). The
+    // backend reports both synchronously, also from inside IFormPeer::SetBounds and
+    // SetClientSize, as Windows does.
+    virtual void HostMoved() = 0;
+    virtual void HostResized() = 0;
+    // The window is asked to close: its close box, Alt+F4, its system menu's Close, or a close
+    // request from outside.
+    virtual void HostCloseRequested() = 0;
+    // The session is about to end (log-off or shut-down): true lets it end.
+    virtual bool HostQueryEndSession() = 0;
+    // The primary monitor's work area changed.
+    virtual void HostWorkAreaChanged() = 0;
     // The window must show `area` (client coordinates): compose whatever is pending. The
-    // backend then copies `area` from HostFrame().
+    // backend then copies `area` from HostSurface().
     virtual void HostPaint(const TRect& area) = 0;
-    virtual const TBitmap& HostFrame() const = 0;
+    virtual const TBitmap& HostSurface() const = 0;
     // Mouse over the client area (or anywhere while captured), client coordinates.
     virtual void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
                            TPoint client) = 0;
@@ -74,7 +80,7 @@ class IFormPeer {
   public:
     virtual ~IFormPeer() = default;
     virtual void SetCaption(const std::string& caption) = 0;
-    // Outer bounds in screen pixels. Moves at once; WM_MOVE / WM_SIZE reach the host before
+    // Outer bounds in screen pixels. Moves at once; HostMoved / HostResized reach the host before
     // this returns.
     virtual void SetBounds(const TRect& outer) = 0;
     virtual TRect Bounds() const = 0;
@@ -95,8 +101,6 @@ class IFormPeer {
     virtual void Update() = 0;
     virtual void SetCapture() = 0;
     virtual void ReleaseCapture() = 0;
-    // The platform's own handling of a message the toolkit does not handle.
-    virtual void DefaultHandler(TMessage& message) = 0;
 };
 
 // ---- Native child controls (check boxes, panel buttons) --------------------------------
@@ -145,9 +149,9 @@ class IApplicationHost {
     virtual ~IApplicationHost() = default;
     virtual void HostMinimize() = 0;
     virtual void HostRestore() = 0;
-    // WM_CLOSE to the application window (the task-bar entry's Close).
-    virtual void HostClose() = 0;
-    // The session ends now (WM_ENDSESSION with true): end the program from inside this call.
+    // The task-bar entry's Close (a close request to the application window).
+    virtual void HostCloseRequested() = 0;
+    // The session ends now (log-off or shut-down): end the program from inside this call.
     virtual void HostEndSession() = 0;
 };
 

@@ -240,13 +240,23 @@ void HeadlessPlatform::PressSpaceOn(const std::string& caption) {
         c->SetChecked(!c->Checked());
 }
 
-void HeadlessPlatform::SendToApplication(unsigned message, std::uintptr_t wParam) {
-    if (FAppHost == nullptr)
-        return;
-    if (message == WM_CLOSE)
-        FAppHost->HostClose();
-    else if (message == WM_ENDSESSION && wParam != 0)
+void HeadlessPlatform::CloseApplication() {
+    if (FAppHost != nullptr)
+        FAppHost->HostCloseRequested();
+    DeliverPaints();
+}
+
+void HeadlessPlatform::EndSession() {
+    if (FAppHost != nullptr)
         FAppHost->HostEndSession();
+}
+
+void HeadlessPlatform::ChangeWorkArea(const TRect& area) {
+    FWorkArea = area;
+    const std::vector<HeadlessWindow*> windows = FStack;
+    for (HeadlessWindow* w : windows)
+        w->Host().HostWorkAreaChanged();
+    DeliverPaints();
 }
 
 void HeadlessPlatform::SetApplicationTitle(const std::string& title) {
@@ -439,13 +449,13 @@ HeadlessWindow::~HeadlessWindow() {
     FPlatform.Forget(*this);
 }
 
-TRect HeadlessWindow::Frame() const {
+TRect HeadlessWindow::FrameWidths() const {
     // A tool window: a 3-pixel frame and a small caption.
     return FParams.ToolWindow ? TRect{3, 22, 3, 3} : TRect{};
 }
 
 TRect HeadlessWindow::ClientRect() const {
-    const TRect f = Frame();
+    const TRect f = FrameWidths();
     return {FBounds.Left + f.Left, FBounds.Top + f.Top, FBounds.Right - f.Right,
             FBounds.Bottom - f.Bottom};
 }
@@ -453,18 +463,14 @@ TRect HeadlessWindow::ClientRect() const {
 void HeadlessWindow::SetBounds(const TRect& outer) {
     const TRect old = FBounds;
     FBounds = outer;
-    if (old.Left != outer.Left || old.Top != outer.Top) {
-        TMessage m{WM_MOVE, 0, 0, 0};
-        FHost.HostMessage(m);
-    }
-    if (old.Width() != outer.Width() || old.Height() != outer.Height()) {
-        TMessage m{WM_SIZE, 0, 0, 0};
-        FHost.HostMessage(m);
-    }
+    if (old.Left != outer.Left || old.Top != outer.Top)
+        FHost.HostMoved();
+    if (old.Width() != outer.Width() || old.Height() != outer.Height())
+        FHost.HostResized();
 }
 
 void HeadlessWindow::SetClientSize(int width, int height) {
-    const TRect f = Frame();
+    const TRect f = FrameWidths();
     SetBounds(TRect::FromSize(FBounds.Left, FBounds.Top, width + f.Left + f.Right,
                               height + f.Top + f.Bottom));
 }
@@ -503,11 +509,15 @@ void HeadlessWindow::Update() {
     FInvalid.clear();
 }
 
-std::intptr_t HeadlessWindow::Send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    TMessage m{message, wParam, lParam, 0};
-    FHost.HostMessage(m);
+void HeadlessWindow::RequestClose() {
+    FHost.HostCloseRequested();
     FPlatform.DeliverPaints();
-    return m.Result;
+}
+
+bool HeadlessWindow::QueryEndSession() {
+    const bool mayEnd = FHost.HostQueryEndSession();
+    FPlatform.DeliverPaints();
+    return mayEnd;
 }
 
 void HeadlessWindow::SetCapture() {
@@ -520,7 +530,7 @@ void HeadlessWindow::ReleaseCapture() {
 
 std::optional<TColor> HeadlessWindow::PixelAt(TPoint screen) const {
     const TRect c = ClientRect();
-    const TBitmap& frame = FHost.HostFrame();
+    const TBitmap& frame = FHost.HostSurface();
     const TPoint p{screen.X - c.Left, screen.Y - c.Top};
     if (p.X < 0 || p.Y < 0 || p.X >= frame.Width() || p.Y >= frame.Height())
         return std::nullopt;

@@ -54,7 +54,6 @@ class HeadlessPlatform : public IPlatform {
 
     // ---- What the tests drive ----
     void SetCursorPos(TPoint p) { FCursor = p; }
-    void SetWorkArea(const TRect& area) { FWorkArea = area; }
     // Moves the clock on, firing each timer as often as its interval passes, and delivering
     // the paints that follow each tick.
     void Advance(unsigned ms);
@@ -70,7 +69,13 @@ class HeadlessPlatform : public IPlatform {
     void StealCapture();
     // The space bar on the control with this caption (which takes the focus first).
     void PressSpaceOn(const std::string& caption);
-    void SendToApplication(unsigned message, std::uintptr_t wParam);
+    // The task-bar entry's Close, and the end of the session, as the system sends them to the
+    // application window.
+    void CloseApplication();
+    void EndSession();
+    // The work area changes, and every window hears of it, as the system tells every top-level
+    // window.
+    void ChangeWorkArea(const TRect& area);
 
     std::deque<ColorAnswer> ColorAnswers;
     std::deque<int> MessageAnswers; // button index; the cancel button when none is queued
@@ -185,10 +190,11 @@ class HeadlessWindow : public IFormPeer {
     void Update() override;
     void SetCapture() override;
     void ReleaseCapture() override;
-    void DefaultHandler(TMessage&) override {}
 
-    // Sends a window message as the system would; returns its result.
-    std::intptr_t Send(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // What the system asks of the window: to close (its close box, Alt+F4, a close request),
+    // and whether the session may end (true lets it).
+    void RequestClose();
+    bool QueryEndSession();
     const FormWindowParams& Params() const { return FParams; }
     bool Visible() const { return FVisible; }
     bool Maximized() const { return FMaximized; }
@@ -199,7 +205,8 @@ class HeadlessWindow : public IFormPeer {
     // Pixels copied to the screen so far, and how many copies.
     long long PresentedPixels() const { return FPresentedPixels; }
     int Presents() const { return FPresents; }
-    TRect Frame() const; // the frame widths: Left, Top, Right, Bottom
+    // The widths of the window's frame: Left, Top, Right, Bottom.
+    TRect FrameWidths() const;
 
   private:
     HeadlessPlatform& FPlatform;

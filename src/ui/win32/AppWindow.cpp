@@ -77,7 +77,7 @@ LRESULT AppWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        FHost->HostClose();
+        FHost->HostCloseRequested();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -164,14 +164,20 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         break;
     case WM_MOVE:
+        FHost.HostMoved();
+        return 0;
     case WM_SIZE:
+        FHost.HostResized();
+        return 0;
     case WM_CLOSE:
+        FHost.HostCloseRequested();
+        return 0;
     case WM_QUERYENDSESSION:
-    case WM_SETTINGCHANGE: {
-        TMessage message{msg, wParam, lParam, 0};
-        FHost.HostMessage(message);
-        return message.Result;
-    }
+        return FHost.HostQueryEndSession() ? TRUE : FALSE;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA)
+            FHost.HostWorkAreaChanged();
+        break;
     default:
         break;
     }
@@ -217,7 +223,7 @@ void FormWindow::Paint() {
         region.Rects[0] = paint.rcPaint;
         count = 1;
     }
-    const TBitmap& frame = FHost.HostFrame();
+    const TBitmap& frame = FHost.HostSurface();
     for (DWORD i = 0; i < count; ++i)
         Copy(dc, frame, region.Rects[i]);
     EndPaint(FHandle, &paint);
@@ -228,7 +234,7 @@ void FormWindow::PaintInto(HDC dc) {
     if (GetClipBox(dc, &area) <= NULLREGION)
         GetClientRect(FHandle, &area);
     FHost.HostPaint(FromRect(area));
-    Copy(dc, FHost.HostFrame(), area);
+    Copy(dc, FHost.HostSurface(), area);
 }
 
 bool FormWindow::EnsureSurface(HDC dc, int width, int height) {
@@ -355,10 +361,6 @@ void FormWindow::ReleaseCapture() {
     FReleasingCapture = true;
     ::ReleaseCapture();
     FReleasingCapture = false;
-}
-
-void FormWindow::DefaultHandler(TMessage& message) {
-    message.Result = DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
 }
 
 } // namespace ui::win32

@@ -40,7 +40,6 @@ class FormWindow final : public IFormPeer {
     void Update() override;
     void SetCapture() override;
     void ReleaseCapture() override;
-    void DefaultHandler(TMessage& message) override;
 
   private:
     FormWindow(IFormHost& host, bool toolWindow);

@@ -1,6 +1,5 @@
 // Start-up, the show request, minimising, every way the program ends, and the error guard.
 #include "support/QuorvelFixture.h"
-#include "ui/Messages.h"
 
 #include <gmock/gmock.h>
 
@@ -90,9 +89,9 @@ TEST(Ending, CloseRequestsToTheOverlayOrTheTaskBarEntryEndWithoutAsking) {
         HeadlessRun run(Screen1024());
         run.Start();
         if (toApplication)
-            run.Platform.SendToApplication(WM_CLOSE, 0);
+            run.Platform.CloseApplication();
         else
-            run.OverlayWindow().Send(WM_CLOSE);
+            run.OverlayWindow().RequestClose();
         EXPECT_EQ(run.Platform.QuitCode(), 0) << toApplication;
         EXPECT_TRUE(run.Platform.MessageDialogs.empty()) << toApplication;
     }
@@ -101,18 +100,18 @@ TEST(Ending, CloseRequestsToTheOverlayOrTheTaskBarEntryEndWithoutAsking) {
 TEST(Ending, SessionEndQueryAsksOnlyThePaletteAndItsCancelRefuses) {
     HeadlessRun run(Screen1024());
     run.Start();
-    EXPECT_EQ(run.OverlayWindow().Send(WM_QUERYENDSESSION), 1);
+    EXPECT_TRUE(run.OverlayWindow().QueryEndSession());
     EXPECT_TRUE(run.Platform.MessageDialogs.empty());
 
     run.Platform.MessageAnswers.push_back(1); // キャンセル
-    EXPECT_EQ(run.PaletteWindow().Send(WM_QUERYENDSESSION), 0);
+    EXPECT_FALSE(run.PaletteWindow().QueryEndSession());
     ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);
     EXPECT_EQ(run.Platform.MessageDialogs[0].Text, "Close?");
     EXPECT_FALSE(run.Platform.QuitCode());
     EXPECT_TRUE(run.PaletteWindow().Visible());
 
     run.Platform.MessageAnswers.push_back(0); // OK
-    EXPECT_EQ(run.PaletteWindow().Send(WM_QUERYENDSESSION), 1);
+    EXPECT_TRUE(run.PaletteWindow().QueryEndSession());
 }
 
 TEST(Ending, ARefusedTimerFailsStartUpWithTheApplicationErrorBoxAndExitCodeOne) {
@@ -175,7 +174,7 @@ TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZeroAndNoLea
                 StartQuorvel();
                 Application->Run();
                 platform.Advance(30);
-                platform.SendToApplication(WM_ENDSESSION, 1);
+                platform.EndSession();
                 // Not reached: the session's end ends the program at once, inside the message.
                 std::exit(3);
             });
@@ -205,8 +204,7 @@ TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
 TEST(Overlay, FollowsAWorkAreaChangeAndKeepsTheRulersAtTheirClientPlaces) {
     HeadlessRun run(Screen1024());
     run.Start();
-    run.Platform.SetWorkArea({0, 30, 1024, 768});
-    run.OverlayWindow().Send(WM_SETTINGCHANGE, SPI_SETWORKAREA);
+    run.Platform.ChangeWorkArea({0, 30, 1024, 768});
     EXPECT_EQ(run.OverlayWindow().Bounds(), (TRect{0, 30, 1024, 768}));
     EXPECT_EQ(Form1->PB1->BoundsRect(), (TRect{0, 0, 1024, 738}));
     EXPECT_EQ(Form1->Image1->BoundsRect(), TRect::FromSize(24, 0, 1024, 25));

@@ -40,18 +40,18 @@ inline Runs RunsOf(int count, TColor colour, auto pixelAt) {
 }
 
 inline Runs RowRuns(int y, TColor colour) {
-    const ui::TBitmap& f = Form1->Frame();
+    const ui::TBitmap& f = Form1->Surface();
     return RunsOf(f.Width(), colour, [&](int x) { return f.Pixel(x, y); });
 }
 
 inline Runs ColumnRuns(int x, TColor colour) {
-    const ui::TBitmap& f = Form1->Frame();
+    const ui::TBitmap& f = Form1->Surface();
     return RunsOf(f.Height(), colour, [&](int y) { return f.Pixel(x, y); });
 }
 
 // Every overlay pixel of this colour.
 inline std::vector<TPoint> PixelsOf(TColor colour) {
-    const ui::TBitmap& f = Form1->Frame();
+    const ui::TBitmap& f = Form1->Surface();
     std::vector<TPoint> points;
     for (int y = 0; y < f.Height(); ++y)
         for (int x = 0; x < f.Width(); ++x)
@@ -67,7 +67,7 @@ inline TColor ScaleAt(ui::TImage& image, TPoint p) {
 
 // The overlay points of `area` (clipped to the overlay) that differ from the image's picture.
 inline std::vector<TPoint> ChangedOver(ui::TImage& image, ui::TRect area) {
-    const ui::TBitmap& f = Form1->Frame();
+    const ui::TBitmap& f = Form1->Surface();
     area = area.Intersect(f.BoundsRect());
     std::vector<TPoint> points;
     for (int y = area.Top; y < area.Bottom; ++y)
@@ -96,7 +96,7 @@ inline ui::TRect TextCell(TPoint at, const std::string& text) {
 
 // The text's glyphs are there in `colour`, and no other pixel of its cell has that colour.
 inline void ExpectTextAt(TPoint at, const std::string& text, TColor colour) {
-    const ui::TBitmap& f = Form1->Frame();
+    const ui::TBitmap& f = Form1->Surface();
     const std::vector<TPoint> glyphs = Glyphs(at, text);
     ASSERT_FALSE(glyphs.empty());
     const ui::TRect cell = TextCell(at, text);

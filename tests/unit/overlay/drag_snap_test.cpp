@@ -82,7 +82,7 @@ TEST(Drag, RulerAndImageFollowTheGrabPointAndStopAtTheLeftAndTopEdges) {
             EXPECT_EQ(PlaceOf(c.horizontal), s.place)
                 << "mouse at " << s.mouse.X << ", " << s.mouse.Y;
             // Repainted inside the move, with no tick: the scale's corner is at the new place.
-            if (Form1->Frame().BoundsRect().Contains(s.place)) {
+            if (Form1->Surface().BoundsRect().Contains(s.place)) {
                 EXPECT_EQ(run.Overlay(s.place.X, s.place.Y), ScaleAt(image, s.place));
             }
         }

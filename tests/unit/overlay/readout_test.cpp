@@ -43,7 +43,7 @@ TEST(Readout, NumberAndMarkerOverTheScale) {
     };
     HeadlessRun run(SmallScreen());
     run.Start();
-    const TRect frame = Form1->Frame().BoundsRect();
+    const TRect frame = Form1->Surface().BoundsRect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run.Platform.SetCursorPos(c.cursor);

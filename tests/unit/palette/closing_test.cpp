@@ -13,11 +13,6 @@ constexpr int kCancel = 1;
 class Closing : public ::testing::Test {
   protected:
     Closing() { run.Start(); }
-    std::intptr_t Send(headless::HeadlessWindow& window, unsigned msg) {
-        TMessage m{msg, 0, 0, 0};
-        window.Host().HostMessage(m);
-        return m.Result;
-    }
     bool BothWindowsShown() const {
         return Form1->Visible() && Form2->Visible() && run.OverlayWindow().Visible() &&
                run.PaletteWindow().Visible();
@@ -49,10 +44,10 @@ TEST(ClosingWays, OnlyOkEndsTheProgramWhicheverWayThePaletteIsClosed) {
     const Case cases[] = {
         {"x", kCancel, false},
         {"x", std::nullopt, false},
-        {"WM_CLOSE", kCancel, false},
-        {"WM_CLOSE", std::nullopt, false},
+        {"close request", kCancel, false},
+        {"close request", std::nullopt, false},
         {"x", kOk, true},
-        {"WM_CLOSE", kOk, true},
+        {"close request", kOk, true},
     };
     for (const Case& c : cases) {
         HeadlessRun fresh;
@@ -62,8 +57,7 @@ TEST(ClosingWays, OnlyOkEndsTheProgramWhicheverWayThePaletteIsClosed) {
         if (std::string(c.way) == "x") {
             fresh.Platform.Click(fresh.PaletteControlCentre("x"));
         } else {
-            TMessage m{WM_CLOSE, 0, 0, 0};
-            fresh.PaletteWindow().Host().HostMessage(m);
+            fresh.PaletteWindow().RequestClose();
         }
         const std::string label =
             std::string(c.way) + " answered " + (c.answer ? std::to_string(*c.answer) : "with Esc");
@@ -86,32 +80,32 @@ TEST_F(Closing, RefusedCloseLeavesBothWindowsWorking) {
 }
 
 TEST_F(Closing, CloseRequestToTheOverlayEndsWithoutAsking) {
-    Send(run.OverlayWindow(), WM_CLOSE);
+    run.OverlayWindow().RequestClose();
     EXPECT_EQ(run.Platform.QuitCode(), 0);
     EXPECT_TRUE(run.Platform.MessageDialogs.empty());
 }
 
 TEST_F(Closing, TaskBarCloseEndsWithoutAsking) {
-    run.Platform.SendToApplication(WM_CLOSE, 0);
+    run.Platform.CloseApplication();
     EXPECT_EQ(run.Platform.QuitCode(), 0);
     EXPECT_TRUE(run.Platform.MessageDialogs.empty());
 }
 
 TEST_F(Closing, LogOffAsksThePaletteAndCancelRefusesIt) {
     run.Platform.MessageAnswers.push_back(kCancel);
-    EXPECT_EQ(Send(run.PaletteWindow(), WM_QUERYENDSESSION), 0);
+    EXPECT_FALSE(run.PaletteWindow().QueryEndSession());
     ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);
     EXPECT_EQ(run.Platform.MessageDialogs[0].Text, "Close?");
     EXPECT_TRUE(BothWindowsShown());
 
     // OK lets the session end; ending it is the platform's next message, not this one's.
     run.Platform.MessageAnswers.push_back(kOk);
-    EXPECT_EQ(Send(run.PaletteWindow(), WM_QUERYENDSESSION), 1);
+    EXPECT_TRUE(run.PaletteWindow().QueryEndSession());
     EXPECT_EQ(run.Platform.QuitCode(), std::nullopt);
     EXPECT_TRUE(BothWindowsShown());
 
     // The overlay agrees without asking.
-    EXPECT_EQ(Send(run.OverlayWindow(), WM_QUERYENDSESSION), 1);
+    EXPECT_TRUE(run.OverlayWindow().QueryEndSession());
     EXPECT_EQ(run.Platform.MessageDialogs.size(), 2u);
 }
 

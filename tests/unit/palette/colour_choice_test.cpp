@@ -42,7 +42,7 @@ TEST_F(ColourChoice, KeyColourIsNudgedOffWhileTheDialogKeepsWhatItReturned) {
         Choose(Form2->Shape4, c.chosen);
         EXPECT_EQ(Form2->Shape4->BrushColor(), c.swatch) << std::hex << c.chosen;
         EXPECT_EQ(Form2->ColorDialog1->Color, c.chosen) << std::hex << c.chosen;
-        EXPECT_EQ(Form2->Frame().Pixel(Form2->Shape4->Left() + 6, Form2->Shape4->Top() + 6),
+        EXPECT_EQ(Form2->Surface().Pixel(Form2->Shape4->Left() + 6, Form2->Shape4->Top() + 6),
                   c.swatch)
             << "the swatch repaints";
         EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Pixel(100, 12), c.swatch)

@@ -99,7 +99,7 @@ TEST(PaletteLayout, ControlsStandInDeclarationOrderWithTheirPlacesCaptionsAndCur
     // The swatches show their colours with a black outline on the palette's frame. (The
     // headless window asks for no paint when it is first shown, so paint it here.)
     Form2->RepaintNow();
-    const TBitmap& frame = Form2->Frame();
+    const TBitmap& frame = Form2->Surface();
     const std::pair<const TShape*, TColor> swatches[] = {{Form2->Shape1, clNavy},
                                                          {Form2->Shape2, clWhite},
                                                          {Form2->Shape3, clSilver},

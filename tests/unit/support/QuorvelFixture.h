@@ -37,7 +37,7 @@ class HeadlessRun {
     }
     // One timer tick of the overlay.
     void Tick() { Platform.Advance(10); }
-    ui::TColor Overlay(int x, int y) const { return Form1->Frame().Pixel(x, y); }
+    ui::TColor Overlay(int x, int y) const { return Form1->Surface().Pixel(x, y); }
     ui::headless::HeadlessWindow& OverlayWindow() const { return *Platform.FindWindow("TForm1"); }
     ui::headless::HeadlessWindow& PaletteWindow() const { return *Platform.FindWindow("TForm2"); }
     // A control of the palette, at its screen place.

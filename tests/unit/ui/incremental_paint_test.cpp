@@ -28,12 +28,12 @@ class RandomSession {
     void Run(int steps) {
         for (int step = 0; step < steps; ++step) {
             FPaints = 0;
-            FBefore = Form1->Frame();
+            FBefore = Form1->Surface();
             const std::string what = Step();
             FLog.push_back(what);
             if (FPaints == 0) {
                 // No paint, no change: the frame still shows the state of the last paint.
-                ASSERT_TRUE(Form1->Frame() == FBefore) << Trail(step);
+                ASSERT_TRUE(Form1->Surface() == FBefore) << Trail(step);
                 continue;
             }
             // A full compose can stand for the last paint only while what that paint read
@@ -72,7 +72,7 @@ class RandomSession {
     // cursor where the last paint found it (kept in overlay pixels): the mouse may have moved on
     // since.
     std::string DifferenceFromFullCompose() {
-        FKept = Form1->Frame();
+        FKept = Form1->Surface();
         const TBitmap& kept = FKept;
         const TPoint cursor = FRun.Platform.CursorPos();
         FRun.Platform.SetCursorPos(Form1->ClientToScreen(Form1->CursorPos()));
@@ -80,7 +80,7 @@ class RandomSession {
         Form1->RepaintNow();
         Form1->SetComposeEverything(false);
         FRun.Platform.SetCursorPos(cursor);
-        const TBitmap& full = Form1->Frame();
+        const TBitmap& full = Form1->Surface();
         if (kept == full)
             return {};
         std::ostringstream out;
@@ -335,12 +335,12 @@ TEST_F(OverlayTickCost, TickWithNothingChangedComposesAndPresentsNothing) {
     const auto& window = run.OverlayWindow();
     const int presents = window.Presents();
     const long long presented = window.PresentedPixels();
-    const TBitmap before = Form1->Frame();
+    const TBitmap before = Form1->Surface();
     run.Tick();
     EXPECT_EQ(Form1->LastComposedPixels(), 0);
     EXPECT_EQ(window.Presents(), presents);
     EXPECT_EQ(window.PresentedPixels(), presented);
-    EXPECT_TRUE(Form1->Frame() == before);
+    EXPECT_TRUE(Form1->Surface() == before);
 }
 
 TEST_F(OverlayTickCost, OnePixelMoveWithBothLinesComposesUnderTwoPercent) {
