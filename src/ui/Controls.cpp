@@ -134,6 +134,8 @@ ControlParams TWinControl::Params() const {
 
 void TWinControl::CreatePeer(IFormPeer& parent) {
     FPeer = Platform().CreateControl(parent, *this, Params());
+    if (!FPeer)
+        throw EOutOfResources(kWindowRefused);
 }
 
 void TWinControl::Changed(const TRect&) {

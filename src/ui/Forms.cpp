@@ -117,6 +117,8 @@ void TForm::HandleNeeded() {
     params.Bounds = FAlign == alClient ? Platform().WorkArea() : FBounds;
     params.Background = ColorToRGB(FColor);
     FPeer = Platform().CreateFormWindow(*this, params);
+    if (!FPeer)
+        throw EOutOfResources(kWindowRefused);
     if (FTransparentColor)
         FPeer->SetColorKey(ColorToRGB(FTransparentColorValue));
     UpdateBoundsFromPeer();

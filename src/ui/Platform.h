@@ -186,7 +186,8 @@ class IPlatform {
     virtual void RunMessageLoop() = 0;
     virtual void PostQuit(int exitCode) = 0;
 
-    // Windows and controls.
+    // Windows and controls, made hidden for a form and visible as asked for a control; nullptr
+    // when refused.
     virtual std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
                                                         const FormWindowParams& params) = 0;
     virtual std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,

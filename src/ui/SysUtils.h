@@ -22,6 +22,11 @@ class EOutOfResources : public Exception {
     using Exception::Exception;
 };
 
+// What the toolkit raises (as EOutOfResources) when the system refuses it a timer, or a window
+// for a form or a control.
+inline constexpr const char* kTimerRefused = "タイマーを取得できません";
+inline constexpr const char* kWindowRefused = "ウィンドウを作成できません";
+
 std::string IntToStr(int value);
 
 // Raises EAssertionFailed with "<message> (<source file name>, <line> 行)" naming the line of

@@ -32,7 +32,7 @@ void TTimer::UpdateTimer() {
     FPeer = Platform().CreateTimer(FInterval,
                                    [this] { Application->Guard([this] { FOnTimer(this); }); });
     if (!FPeer)
-        throw EOutOfResources("タイマーを取得できません");
+        throw EOutOfResources(kTimerRefused);
 }
 
 } // namespace ui

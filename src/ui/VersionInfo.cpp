@@ -7,8 +7,8 @@ namespace ui {
 
 namespace {
 
-constexpr std::size_t HeaderSize = 6; // wLength, wValueLength, wType
-constexpr std::size_t MaxNodeSize = 0xFFFF;
+constexpr std::size_t kHeaderSize = 6; // wLength, wValueLength, wType
+constexpr std::size_t kMaxNodeSize = 0xFFFF;
 constexpr std::uint16_t TextType = 1;
 
 std::size_t Align4(std::size_t offset) {
@@ -35,17 +35,17 @@ struct Node {
 // end; the padding after the key or the value may be missing at the node's end.
 std::optional<Node> ReadNode(std::span<const std::uint8_t> root, std::size_t at,
                              std::size_t limit) {
-    if (at > limit || limit - at < HeaderSize)
+    if (at > limit || limit - at < kHeaderSize)
         return std::nullopt;
     Node node;
     node.Begin = at;
     const std::size_t length = Word(root, at);
-    if (length < HeaderSize || length > limit - at)
+    if (length < kHeaderSize || length > limit - at)
         return std::nullopt;
     node.End = at + length;
     const std::size_t valueLength = Word(root, at + 2);
     node.Text = Word(root, at + 4) == TextType;
-    std::size_t p = at + HeaderSize;
+    std::size_t p = at + kHeaderSize;
     for (;;) {
         if (node.End - p < 2)
             return std::nullopt;
@@ -132,7 +132,7 @@ std::optional<Node> FindChild(std::span<const std::uint8_t> root, const Node& pa
 }
 
 std::optional<Node> FindNode(std::span<const std::uint8_t> root, std::string_view path) {
-    std::optional<Node> node = ReadNode(root, 0, std::min(root.size(), MaxNodeSize));
+    std::optional<Node> node = ReadNode(root, 0, std::min(root.size(), kMaxNodeSize));
     while (node && !path.empty()) {
         const std::size_t separator = path.find('\\');
         const std::string_view name = path.substr(0, separator);
@@ -149,11 +149,11 @@ std::optional<Node> FindNode(std::span<const std::uint8_t> root, std::string_vie
 std::uint32_t VersionBufferSize(std::span<const std::uint8_t> resource) {
     // The data, then twice its size: a UTF-16 text of n bytes takes at most 3n/2 bytes and a NUL
     // as UTF-8.
-    return static_cast<std::uint32_t>(3 * Align4(std::min(resource.size(), MaxNodeSize)));
+    return static_cast<std::uint32_t>(3 * Align4(std::min(resource.size(), kMaxNodeSize)));
 }
 
 bool LoadVersionBuffer(std::span<const std::uint8_t> resource, std::span<std::uint8_t> buffer) {
-    const std::optional<Node> root = ReadNode(resource, 0, std::min(resource.size(), MaxNodeSize));
+    const std::optional<Node> root = ReadNode(resource, 0, std::min(resource.size(), kMaxNodeSize));
     if (!root || root->Key != u"VS_VERSION_INFO" || buffer.size() < VersionBufferSize(resource))
         return false;
     std::memcpy(buffer.data(), resource.data(), root->End);
@@ -174,7 +174,7 @@ std::optional<std::string> FindVersionText(std::span<const std::uint8_t> root,
 }
 
 bool QueryVersionText(std::uint8_t* buffer, std::string_view path, const char*& value) {
-    const std::size_t length = Word({buffer, HeaderSize}, 0);
+    const std::size_t length = Word({buffer, kHeaderSize}, 0);
     const std::optional<std::string> text = FindVersionText({buffer, length}, path);
     const std::size_t roomSize = 2 * Align4(length);
     if (!text || text->size() >= roomSize)

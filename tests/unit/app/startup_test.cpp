@@ -8,15 +8,8 @@ using headless::HeadlessPlatform;
 
 namespace {
 
-HeadlessPlatform::Options Screen1024() {
-    HeadlessPlatform::Options o;
-    o.ScreenWidth = 1024;
-    o.ScreenHeight = 768;
-    return o;
-}
-
 TEST(StartUp, TitleOverlayThenPaletteThenTheOverlayShownAboveThePalette) {
-    HeadlessRun run(Screen1024());
+    HeadlessRun run(ScreenOf(1024, 768));
     run.Start();
     EXPECT_EQ(run.Platform.ApplicationTitle(), "Quorvel");
     EXPECT_EQ(Application->MainForm(), Form1);
@@ -46,7 +39,7 @@ TEST(StartUp, ShowRequestDecidesHowTheOverlayFirstAppears) {
     for (const Case c :
          {Case{ShowCommand::Normal, true, false}, Case{ShowCommand::Maximized, true, true},
           Case{ShowCommand::MinimizedNoActivate, false, false}}) {
-        HeadlessPlatform::Options o = Screen1024();
+        HeadlessPlatform::Options o = ScreenOf(1024, 768);
         o.StartCommand = c.command;
         HeadlessRun run(o);
         run.Start();
@@ -58,7 +51,7 @@ TEST(StartUp, ShowRequestDecidesHowTheOverlayFirstAppears) {
 }
 
 TEST(StartUp, StartedMinimisedTheRestoreShowsPaletteThenOverlayWithTheirPictures) {
-    HeadlessPlatform::Options o = Screen1024();
+    HeadlessPlatform::Options o = ScreenOf(1024, 768);
     o.StartCommand = ShowCommand::MinimizedNoActivate;
     HeadlessRun run(o);
     run.Start();
@@ -74,7 +67,7 @@ TEST(StartUp, StartedMinimisedTheRestoreShowsPaletteThenOverlayWithTheirPictures
 }
 
 TEST(StartUp, MinimiseHidesBothWindowsAndRestoreShowsThemAgain) {
-    HeadlessRun run(Screen1024());
+    HeadlessRun run(ScreenOf(1024, 768));
     run.Start();
     Application->Minimize();
     EXPECT_FALSE(run.OverlayWindow().Visible());
@@ -86,7 +79,7 @@ TEST(StartUp, MinimiseHidesBothWindowsAndRestoreShowsThemAgain) {
 
 TEST(Ending, CloseRequestsToTheOverlayOrTheTaskBarEntryEndWithoutAsking) {
     for (bool toApplication : {false, true}) {
-        HeadlessRun run(Screen1024());
+        HeadlessRun run(ScreenOf(1024, 768));
         run.Start();
         if (toApplication)
             run.Platform.CloseApplication();
@@ -98,7 +91,7 @@ TEST(Ending, CloseRequestsToTheOverlayOrTheTaskBarEntryEndWithoutAsking) {
 }
 
 TEST(Ending, SessionEndQueryAsksOnlyThePaletteAndItsCancelRefuses) {
-    HeadlessRun run(Screen1024());
+    HeadlessRun run(ScreenOf(1024, 768));
     run.Start();
     EXPECT_TRUE(run.OverlayWindow().QueryEndSession());
     EXPECT_TRUE(run.Platform.MessageDialogs.empty());
@@ -115,7 +108,7 @@ TEST(Ending, SessionEndQueryAsksOnlyThePaletteAndItsCancelRefuses) {
 }
 
 TEST(Ending, ARefusedTimerFailsStartUpWithTheApplicationErrorBoxAndExitCodeOne) {
-    HeadlessPlatform::Options o = Screen1024();
+    HeadlessPlatform::Options o = ScreenOf(1024, 768);
     o.TimersAvailable = false;
     HeadlessPlatform platform(o);
     const int code = RunProgram(platform, [] {
@@ -137,7 +130,7 @@ TEST(Ending, TheLeakReportListsWhatTheProgramLeftAllocatedAndNothingElse) {
     for (const bool leaving : {false, true}) {
         SCOPED_TRACE(leaving ? "a block left" : "clean");
         std::unique_ptr<char[]> left;
-        HeadlessPlatform platform(Screen1024());
+        HeadlessPlatform platform(ScreenOf(1024, 768));
         const int code = RunProgram(platform, [&] {
             StartQuorvel();
             Application->Run();
@@ -169,7 +162,7 @@ TEST(Ending, TheLeakReportListsWhatTheProgramLeftAllocatedAndNothingElse) {
 TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZeroAndNoLeak) {
     EXPECT_EXIT(
         {
-            HeadlessPlatform platform(Screen1024());
+            HeadlessPlatform platform(ScreenOf(1024, 768));
             RunProgram(platform, [&] {
                 StartQuorvel();
                 Application->Run();
@@ -184,7 +177,7 @@ TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZeroAndNoLea
 }
 
 TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
-    HeadlessRun run(Screen1024());
+    HeadlessRun run(ScreenOf(1024, 768));
     run.Start();
     const auto paint = Form1->PB1->OnPaint;
     Form1->PB1->OnPaint = [](TObject*) { throw EAssertionFailed("broken paint"); };
@@ -202,7 +195,7 @@ TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 TEST(Overlay, FollowsAWorkAreaChangeAndKeepsTheRulersAtTheirClientPlaces) {
-    HeadlessRun run(Screen1024());
+    HeadlessRun run(ScreenOf(1024, 768));
     run.Start();
     run.Platform.ChangeWorkArea({0, 30, 1024, 768});
     EXPECT_EQ(run.OverlayWindow().Bounds(), (TRect{0, 30, 1024, 768}));
@@ -213,7 +206,7 @@ TEST(Overlay, FollowsAWorkAreaChangeAndKeepsTheRulersAtTheirClientPlaces) {
 }
 
 TEST(Overlay, WithoutLayeredWindowsStaysAnOpaqueKeyColouredWindowAndReportsNothing) {
-    HeadlessPlatform::Options o = Screen1024();
+    HeadlessPlatform::Options o = ScreenOf(1024, 768);
     o.LayeredWindows = false;
     HeadlessRun run(o);
     run.Start();

@@ -10,13 +10,6 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-headless::HeadlessPlatform::Options SmallScreen() {
-    headless::HeadlessPlatform::Options options;
-    options.ScreenWidth = kWidth;
-    options.ScreenHeight = kHeight;
-    return options;
-}
-
 void PlaceRuler(TControl& paintBox, TControl& image, TPoint at) {
     for (TControl* c : {&paintBox, &image}) {
         c->SetLeft(at.X);
@@ -54,7 +47,7 @@ TEST(CrossHair, SegmentsLeaveTheGapAroundTheMouse) {
         {"vertical only", false, true, {200, 150}, {}, {{0, 125}, {175, 300}}},
         {"both off", false, false, {200, 150}, {}, {}},
     };
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(kWidth, kHeight));
     run.Start();
     // The rulers out of the way, so that the lines are all that is drawn.
     run.Platform.Click(run.PaletteControlCentre("横定規表示"));
@@ -76,7 +69,7 @@ TEST(CrossHair, SegmentsLeaveTheGapAroundTheMouse) {
 }
 
 TEST(CrossHair, LineColourIsReadFromThePaletteAtEveryPaint) {
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(kWidth, kHeight));
     run.Start();
     Form2->CB1->SetChecked(true);
     run.Platform.SetCursorPos({200, 150});
@@ -88,7 +81,7 @@ TEST(CrossHair, LineColourIsReadFromThePaletteAtEveryPaint) {
 }
 
 TEST(GapFigure, StartLayoutHasNoGapLineAndNoNumber) {
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(kWidth, kHeight));
     run.Start();
     run.Platform.SetCursorPos({300, 200});
     run.Tick();
@@ -147,7 +140,7 @@ TEST(GapFigure, LinesFromTheCornerAndGreyNumbersHalfWay) {
          Joined(Row(24, 24, 124), Column(24, 24, 61)),
          {{"100", {74, 25}}, {"37", {25, 43}}}},
     };
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(kWidth, kHeight));
     run.Start();
     run.Platform.SetCursorPos({350, 250});
     for (const GapCase& c : cases) {
@@ -185,7 +178,7 @@ TEST(GapFigure, LinesFromTheCornerAndGreyNumbersHalfWay) {
 TEST(GapFigure, OneRulerHiddenDrawsNone) {
     for (const char* box : {"横定規表示", "縦定規表示"}) {
         SCOPED_TRACE(box);
-        HeadlessRun run(SmallScreen());
+        HeadlessRun run(ScreenOf(kWidth, kHeight));
         run.Start();
         PlaceRuler(*Form1->pb3, *Form1->Image1, {124, 0});
         PlaceRuler(*Form1->pb5, *Form1->Image2, {0, 61});
@@ -204,7 +197,7 @@ TEST(GapFigure, OneRulerHiddenDrawsNone) {
 // ruler, in the pen colour of the last paint before the press, and the brush stays solid in the
 // key colour, so a number's cells are holes through the overlay.
 TEST(GapFigure, WhileTheTimerIsOff) {
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(kWidth, kHeight));
     run.Start();
     Form2->CB1->SetChecked(true);
     Form2->CB2->SetChecked(true);

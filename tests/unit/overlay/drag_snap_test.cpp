@@ -7,13 +7,6 @@ using namespace overlay_probe;
 
 namespace {
 
-headless::HeadlessPlatform::Options SmallScreen() {
-    headless::HeadlessPlatform::Options options;
-    options.ScreenWidth = 400;
-    options.ScreenHeight = 300;
-    return options;
-}
-
 // Left of each ruler's paint box, checked to be its image's place too.
 TPoint PlaceOf(bool horizontal) {
     TControl& box = horizontal ? *static_cast<TControl*>(Form1->pb3) : *Form1->pb5;
@@ -69,7 +62,7 @@ TEST(Drag, RulerAndImageFollowTheGrabPointAndStopAtTheLeftAndTopEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HeadlessRun run(SmallScreen());
+        HeadlessRun run(ScreenOf(400, 300));
         run.Start();
         run.Platform.SetCursorPos({300, 250});
         run.Tick();
@@ -126,7 +119,7 @@ TEST(Snap, ReleaseNearTheLMovesTheReleasedRulerBesideTheOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HeadlessRun run(SmallScreen());
+        HeadlessRun run(ScreenOf(400, 300));
         run.Start();
         for (const auto& [from, to] : c.drags)
             Drag(run, from, to);
@@ -142,7 +135,7 @@ TEST(Snap, ReleaseNearTheLMovesTheReleasedRulerBesideTheOther) {
 TEST(Snap, RightOrMiddlePressBringsToFrontAndTheRulerUnderTheReleaseSnaps) {
     for (TMouseButton button : {mbRight, mbMiddle}) {
         SCOPED_TRACE(button == mbRight ? "right" : "middle");
-        HeadlessRun run(SmallScreen());
+        HeadlessRun run(ScreenOf(400, 300));
         run.Start();
         PlaceRuler(*Form1->pb3, *Form1->Image1, {30, 10}); // dx 30, dy 14
         run.Tick();
@@ -172,7 +165,7 @@ TEST(Snap, LeftClickInTheStartLayoutMovesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.X << ", " << c.at.Y);
-        HeadlessRun run(SmallScreen());
+        HeadlessRun run(ScreenOf(400, 300));
         run.Start();
         run.Platform.Click(c.at);
         EXPECT_EQ(ZOrderNames(), c.zOrder);
@@ -186,7 +179,7 @@ TEST(Snap, LeftClickInTheStartLayoutMovesNothing) {
 // Before any press the lines are drawn over both scales (and each marker inverts them); a
 // pressed ruler's image lies above them and covers them, its readout still on top.
 TEST(ZOrder, PressedRulerCoversTheCrossHairAndTheGapLine) {
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(400, 300));
     run.Start();
     Form2->CB1->SetChecked(true);
     Form2->CB2->SetChecked(true);
@@ -226,7 +219,7 @@ TEST(Drag, LostCaptureEndsTheDragLikeARelease) {
     const Case cases[] = {{{106, 10}, {24, 0}}, {{226, 10}, {150, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.X);
-        HeadlessRun run(SmallScreen());
+        HeadlessRun run(ScreenOf(400, 300));
         run.Start();
         run.Platform.MouseDown({100, 10}, mbLeft);
         run.Platform.MouseMove(c.to);

@@ -29,11 +29,7 @@ TEST(OverlayLayout, CreationLaysTheRulersOutInTheLShape) {
 }
 
 TEST(OverlayLayout, WindowIsAColourKeyedStayOnTopOverlayOfTheWorkArea) {
-    headless::HeadlessPlatform::Options options;
-    options.ScreenWidth = 1024;
-    options.ScreenHeight = 768;
-    options.WorkArea = TRect{0, 40, 1024, 768};
-    HeadlessRun run(options);
+    HeadlessRun run(ScreenOf(1024, 768, TRect{0, 40, 1024, 768}));
     run.Start();
     const auto& w = run.OverlayWindow();
     EXPECT_TRUE(w.Visible());

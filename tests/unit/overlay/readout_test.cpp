@@ -9,13 +9,6 @@ using namespace overlay_probe;
 
 namespace {
 
-headless::HeadlessPlatform::Options SmallScreen() {
-    headless::HeadlessPlatform::Options options;
-    options.ScreenWidth = 400;
-    options.ScreenHeight = 300;
-    return options;
-}
-
 bool Before(TPoint a, TPoint b) {
     return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
 }
@@ -41,7 +34,7 @@ TEST(Readout, NumberAndMarkerOverTheScale) {
         {"vertical, one before the zero end", {300, 23}, false, "-1", {2, 25}, std::nullopt},
         {"vertical, past the far end", {300, 330}, false, "", {}, std::nullopt},
     };
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(400, 300));
     run.Start();
     const TRect frame = Form1->Surface().BoundsRect();
     for (const Case& c : cases) {
@@ -79,7 +72,7 @@ TEST(Readout, NumberAndMarkerOverTheScale) {
 // The cross-hair lies on the marker's own column and row; while the line paint box is above the
 // scales, each marker inverts the line's pixels inside its ruler.
 TEST(Readout, MarkerInvertsTheCrossHairBeneathIt) {
-    HeadlessRun run(SmallScreen());
+    HeadlessRun run(ScreenOf(400, 300));
     run.Start();
     Form2->CB1->SetChecked(true);
     Form2->CB2->SetChecked(true);
@@ -99,9 +92,7 @@ TEST(Readout, FollowsThePointerWhenTheWorkAreaDoesNotStartAtTheScreensCorner) {
     for (const TRect& workArea : workAreas) {
         SCOPED_TRACE(testing::Message()
                      << "work area from " << workArea.Left << ", " << workArea.Top);
-        headless::HeadlessPlatform::Options options = SmallScreen();
-        options.WorkArea = workArea;
-        HeadlessRun run(options);
+        HeadlessRun run(ScreenOf(400, 300, workArea));
         run.Start();
         Form2->CB1->SetChecked(true);
         Form2->CB2->SetChecked(true);

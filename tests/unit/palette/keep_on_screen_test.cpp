@@ -105,13 +105,7 @@ TEST_F(KeepOnScreen, ProgramsOwnMovesAreCorrectedBeforeTheSetterReturns) {
 // corner, and with it the caption to drag it by, on the screen. The re-entry ends there.
 class KeepOnScreenSmallScreen : public KeepOnScreen {
   protected:
-    KeepOnScreenSmallScreen() : KeepOnScreen(Options()) {}
-    static headless::HeadlessPlatform::Options Options() {
-        headless::HeadlessPlatform::Options o;
-        o.ScreenWidth = 100;
-        o.ScreenHeight = 120;
-        return o;
-    }
+    KeepOnScreenSmallScreen() : KeepOnScreen(ScreenOf(100, 120)) {}
 };
 
 TEST_F(KeepOnScreenSmallScreen, PaletteLargerThanTheScreenKeepsItsCornerAtTheOrigin) {

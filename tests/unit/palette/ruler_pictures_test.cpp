@@ -63,13 +63,6 @@ int ColumnsWith(const TBitmap& b, int row, TColor colour) {
     return n;
 }
 
-HeadlessPlatform::Options ScreenOf(int width, int height) {
-    HeadlessPlatform::Options o;
-    o.ScreenWidth = width;
-    o.ScreenHeight = height;
-    return o;
-}
-
 TEST(RulerPictures, FullHdScreenWithDefaultColours) {
     HeadlessRun run(ScreenOf(1920, 1080));
     run.Start();

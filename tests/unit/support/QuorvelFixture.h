@@ -11,6 +11,17 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+
+// A virtual primary screen of width x height pixels, its work area the whole screen unless given.
+inline ui::headless::HeadlessPlatform::Options ScreenOf(int width, int height,
+                                                        std::optional<ui::TRect> workArea = {}) {
+    ui::headless::HeadlessPlatform::Options options;
+    options.ScreenWidth = width;
+    options.ScreenHeight = height;
+    options.WorkArea = workArea;
+    return options;
+}
 
 class HeadlessRun {
   public:

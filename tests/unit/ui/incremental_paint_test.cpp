@@ -306,11 +306,7 @@ TEST(IncrementalPaint, EveryPaintLeavesTheFrameAFullComposeWouldGive) {
     };
     for (const Setting& s : settings) {
         SCOPED_TRACE("seed " + std::to_string(s.Seed));
-        headless::HeadlessPlatform::Options options;
-        options.ScreenWidth = s.ScreenWidth;
-        options.ScreenHeight = s.ScreenHeight;
-        options.WorkArea = s.WorkArea;
-        RandomSession session(s.Seed, options);
+        RandomSession session(s.Seed, ScreenOf(s.ScreenWidth, s.ScreenHeight, s.WorkArea));
         session.Run(300);
         if (HasFatalFailure())
             return;
