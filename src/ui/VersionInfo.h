@@ -1,6 +1,7 @@
-// The Windows version structure (VS_VERSIONINFO) read without Windows, so that a backend with no
-// version API of its own still answers GetFileVersionInfo and VerQueryValue from the very bytes
-// that the resource compiler puts into quorvel.exe.
+// The Windows version structure (VS_VERSIONINFO) read by the toolkit itself: a backend hands over
+// the bytes of an executable's version resource (on Windows as the system reads them from the
+// file, in the tests as the resource compiler put them into quorvel.exe), and the program's
+// GetFileVersionInfo and VerQueryValue run on this parser alike on every backend, in UTF-8.
 //
 // The data is the 32-bit form: every node is wLength, wValueLength, wType, a UTF-16 key ending
 // in NUL, DWORD padding, the value (wValueLength UTF-16 units when wType is 1, bytes otherwise),
