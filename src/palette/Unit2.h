@@ -3,8 +3,8 @@
 // the screen, showing the usage text and closing the program.
 #pragma once
 
-#include "ui/Dialogs.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <memory>
 #include <string>
