@@ -1,13 +1,16 @@
-// Dragging the horizontal ruler with the left button, as a person does it with the mouse: it
-// follows the pointer, the grey corner-gap figure shows how far it stands from the L, dropped
-// near the L it snaps back beside the vertical ruler, and it stops at the screen's left edge.
-#include "OverlayE2e.h"
+// Dragging the rulers with the left button, as a person does it with the mouse: a ruler follows
+// the pointer, the grey corner-gap figure shows how far it stands from the L, dropped near the L
+// it snaps back beside the other ruler, and it stops at the screen's left and top edges. A
+// press of the right button only brings a ruler to the front.
+#include "PaletteE2e.h"
+
+#include <functional>
 
 namespace {
 
 using namespace e2e;
 
-class Drag : public OverlayE2e {
+class Drag : public PaletteE2e {
   protected:
     // Presses the left button at `from`, moves through `via` and releases at the last point.
     void DragTo(int fromX, int fromY, std::initializer_list<std::pair<int, int>> via) {
@@ -72,6 +75,168 @@ TEST_F(Drag, RulerStopsAtTheLeftEdge) {
                                        {124, 310, kWhite},
                                        {124, 10, kBeneath},
                                    }));
+}
+
+// The pixels that place each ruler's picture with its top-left corner at (left, top): the thick
+// tick of 100 between white, where it begins, and the outer frame. Read with the rulers' images
+// in front, or beside the corner-gap figure, which draws along their inner edges.
+std::vector<ExpectedPixel> RulersAt(Point horizontal, Point vertical) {
+    const auto [hx, hy] = horizontal;
+    const auto [vx, vy] = vertical;
+    return {
+        {hx + 100, hy + 4, kWhite}, {hx + 100, hy + 5, kBlack},  {hx + 100, hy + 23, kBlack},
+        {hx + 99, hy + 12, kWhite}, {hx + 101, hy + 12, kWhite}, {hx + 150, hy, kBlue},
+        {vx + 4, vy + 100, kWhite}, {vx + 5, vy + 100, kBlack},  {vx + 23, vy + 100, kBlack},
+        {vx + 12, vy + 99, kWhite}, {vx + 12, vy + 101, kWhite}, {vx, vy + 150, kBlue},
+    };
+}
+
+// Waits until the screen shows `expected` and the readout markers at the pointer, moved to
+// each of `places` in turn (`marker` gives their pixels). A drag stops the readouts until its
+// release, and the program may sample the pointer once more as the drag begins; so the markers
+// at the second place come from a paint after the release, when the rulers have settled.
+::testing::AssertionResult Settled(XInput& input, XConnection& x,
+                                   const std::vector<ExpectedPixel>& expected,
+                                   std::initializer_list<Point> places,
+                                   const std::function<std::vector<ExpectedPixel>(Point)>& marker) {
+    for (const Point& place : places) {
+        input.MoveTo(place.first, place.second);
+        auto all = expected;
+        const auto markers = marker(place);
+        all.insert(all.end(), markers.begin(), markers.end());
+        if (auto result = WaitForPixels(x, all); !result)
+            return result << "\n  with the pointer at (" << place.first << ", " << place.second
+                          << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The markers where they invert each ruler's inner frame (the horizontal ruler's last row, the
+// vertical ruler's last column).
+std::function<std::vector<ExpectedPixel>(Point)> MarkersOnInnerFrames(Point horizontal,
+                                                                      Point vertical) {
+    return [=](Point pointer) {
+        return std::vector<ExpectedPixel>{{pointer.first, horizontal.second + 24, kYellow},
+                                          {vertical.first + 24, pointer.second, kYellow}};
+    };
+}
+
+// Where a ruler is dropped, as the horizontal ruler's zero end right of the vertical ruler's
+// left edge (dx) and the vertical ruler's zero end below the horizontal ruler's top (dy).
+struct Drop {
+    bool Horizontal; // the ruler dragged; the other stays
+    int Dx;
+    int Dy;
+    bool Snaps;
+};
+
+TEST_F(Drag, VerticalRulerFollowsThePointerAndEitherRulerSnapsOnlyWithinReach) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Point horizontal{24, 0};
+    Point vertical{0, 24};
+    const auto settled = [&](std::vector<ExpectedPixel> extra = {}) {
+        auto expected = RulersAt(horizontal, vertical);
+        expected.insert(expected.end(), extra.begin(), extra.end());
+        return Settled(*FInput, X(), expected, {{1010, 750}, {990, 730}},
+                       MarkersOnInnerFrames(horizontal, vertical));
+    };
+    ASSERT_TRUE(settled());
+
+    // The vertical ruler, grabbed at its (12, 276), dropped with its corner at (300, 200).
+    DragTo(12, 300, {{100, 350}, {200, 420}, {312, 476}});
+    vertical = {300, 200};
+    ASSERT_TRUE(settled({{5, 124, kBeneath}}));
+
+    // Horizontal drops are grabbed at the ruler's (276, 12), vertical ones at its (12, 276).
+    // Each leaves the rulers otherwise than it found them, so that the screen from before the
+    // drop cannot pass for its outcome.
+    const Drop drops[] = {
+        {true, 10, 10, true},   {true, 9, 20, false},  {true, 30, 30, true},
+        {true, 31, 20, false},  {true, 20, 9, false},  {true, 20, 31, false},
+        {true, 30, 10, true},   {false, 9, 20, false}, {false, 10, 10, true},
+        {false, 31, 20, false}, {false, 30, 30, true}, {false, 20, 9, false},
+        {false, 20, 31, false}, {false, 10, 30, true},
+    };
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(::testing::Message() << (d.Horizontal ? "horizontal" : "vertical")
+                                          << " ruler dropped at dx " << d.Dx << ", dy " << d.Dy);
+        Point& ruler = d.Horizontal ? horizontal : vertical;
+        const Point grab = d.Horizontal ? Point{276, 12} : Point{12, 276};
+        const Point drop = d.Horizontal ? Point{vertical.first + d.Dx, vertical.second - d.Dy}
+                                        : Point{horizontal.first - d.Dx, horizontal.second + d.Dy};
+        DragTo(ruler.first + grab.first, ruler.second + grab.second,
+               {{ruler.first + grab.first + 40, ruler.second + grab.second + 40},
+                {drop.first + grab.first, drop.second + grab.second}});
+        ruler = drop;
+        if (d.Snaps)
+            ruler = d.Horizontal ? Point{vertical.first + 24, vertical.second - 24}
+                                 : Point{horizontal.first - 24, horizontal.second + 24};
+        // Every later drop starts from where this one left the ruler.
+        ASSERT_TRUE(settled());
+    }
+}
+
+// With the vertical ruler at Top 15, the horizontal ruler released at Top 0 (where the top edge
+// stops it) is in reach and snaps to Top -9: partly above the screen, and it stays there.
+TEST_F(Drag, SnapLeavesTheHorizontalRulerPartlyAboveTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    DragTo(12, 300, {{200, 320}, {412, 291}});
+    ASSERT_TRUE(Settled(*FInput, X(), RulersAt({24, 0}, {400, 15}), {{1010, 750}, {990, 730}},
+                        MarkersOnInnerFrames({24, 0}, {400, 15})));
+
+    // dx = 420 - 400 = 20, dy = 15 - 0 = 15: in reach, so Left 400 + 24, Top 15 - 24.
+    DragTo(300, 12, {{500, 60}, {696, 5}});
+    constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
+    // Screen rows 0 to 15 show the ruler's rows 9 to 24: the ticks below their tops, then the
+    // lower frame; the upper frame lies above the screen. Repainted with the readout at other
+    // places, it stays there.
+    const std::vector<ExpectedPixel> aboveTheScreen{
+        {524, 0, kBlack},    {524, 14, kBlack},  {524, 15, kBlue},   {534, 0, kWhite},
+        {534, 1, kSilver},   {534, 14, kSilver}, {574, 0, kWhite},   {574, 15, kBlue},
+        {574, 16, kBeneath}, {404, 115, kWhite}, {405, 115, kBlack}, {400, 165, kBlue},
+    };
+    EXPECT_TRUE(Settled(*FInput, X(), aboveTheScreen, {{1010, 750}, {990, 730}, {600, 300}},
+                        MarkersOnInnerFrames({424, -9}, {400, 15})));
+}
+
+// A right press on a ruler lifts it above the full-window paint box, so its picture covers the
+// cross-hair line where the line runs along it; it starts no drag, and nothing moves.
+TEST_F(Drag, RightPressBringsARulerToTheFrontWithoutMovingIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    const auto controls = Controls(FPaletteWin);
+    for (const char* box : {"横ライン表示", "縦ライン表示"}) {
+        const WinControl* control = Captioned(controls, box);
+        ASSERT_TRUE(control) << "no check box " << box;
+        const auto [x, y] = Centre(control->Outer);
+        FInput->Click(x, y);
+    }
+    // The pointer stays in the ruler's middle row or column, the line with it.
+    const struct {
+        bool Horizontal;
+        Point Press;
+        Point Release;
+        Point Then[2];
+        ExpectedPixel OnTheLine; // on the ruler's scale, where a cross-hair line runs along it
+    } presses[] = {
+        {true, {500, 12}, {600, 12}, {{700, 12}, {800, 12}}, {300, 12, kNavy}},
+        {false, {12, 500}, {12, 600}, {{12, 650}, {12, 700}}, {12, 300, kNavy}},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.Horizontal ? "horizontal" : "vertical");
+        FInput->MoveTo(p.Press.first, p.Press.second);
+        ASSERT_TRUE(WaitForPixels(X(), {p.OnTheLine})) << "the line over the scale";
+        FInput->Press(3);
+        FInput->MoveTo(p.Release.first, p.Release.second);
+        FInput->Release(3);
+        auto expected = RulersAt({24, 0}, {0, 24});
+        expected.push_back({p.OnTheLine.X, p.OnTheLine.Y, kWhite});
+        // The marker of the pressed ruler, on its inner frame.
+        EXPECT_TRUE(Settled(*FInput, X(), expected, {p.Then[0], p.Then[1]}, [&](Point pointer) {
+            return std::vector<ExpectedPixel>{p.Horizontal
+                                                  ? ExpectedPixel{pointer.first, 24, kYellow}
+                                                  : ExpectedPixel{24, pointer.second, kYellow}};
+        }));
+    }
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // Live measurement on the real program: each ruler's inverting marker and number follow the
-// pointer, a reading above the vertical ruler's zero end shows at that end, and the cross-hair
-// check boxes draw and take away the navy lines with their gap around the pointer.
-#include "OverlayE2e.h"
+// pointer, also while a dialog of the palette is open, a reading above the vertical ruler's zero
+// end shows at that end, and the cross-hair check boxes draw and take away the navy lines with
+// their gap around the pointer.
+#include "PaletteE2e.h"
 
 namespace {
 
 using namespace e2e;
 
-class Measure : public OverlayE2e {};
+class Measure : public PaletteE2e {};
 
 TEST_F(Measure, MarkersInvertTheScaleAndNumbersFollowThePointer) {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -90,6 +91,27 @@ TEST_F(Measure, CrossHairCheckBoxesDrawTheLinesWithTheirGap) {
         X(),
         {{100, 400, kBeneath}, {1000, 400, kBeneath}, {500, 100, kBeneath}, {500, 700, kBeneath}}))
         << "after unchecking both boxes";
+}
+
+// The dialogs are modal: the palette and the overlay take no input while one is open, but the
+// overlay's timer goes on and its readouts follow the pointer.
+TEST_F(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    const struct {
+        const char* Dialog;
+        Point OpenedBy; // in the palette's client area
+    } dialogs[] = {{"colour dialog, from the background swatch", {98, 95}},
+                   {"usage message, from \"?\"", {69, 13}}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.Dialog);
+        const auto dialog = ClickForNewWindow(PaletteClient(d.OpenedBy.first, d.OpenedBy.second));
+        ASSERT_TRUE(dialog) << "no dialog:" << ShownText();
+        // Clear of the dialog, which stands in the middle of the screen, and of the palette.
+        EXPECT_TRUE(MarkersFollowThePointerTo(290, 600));
+        EXPECT_TRUE(MarkersFollowThePointerTo(730, 660));
+        ASSERT_TRUE(PressKeyIn(*dialog, XK_Escape));
+        ASSERT_TRUE(WaitUntilGone(*dialog));
+    }
 }
 
 } // namespace

@@ -104,17 +104,42 @@ class Usage : public ::testing::Test {
     std::optional<Process> FProgram;
 };
 
-TEST_F(Usage, HelpShowsTheVersionInADialogThatEnterCloses) {
+// The text reaches the dialog as the program builds it: its lines joined by line feed then
+// carriage return, ten times, with nothing after the credit line.
+std::string UsageTextUpToTheCredit() {
+    const std::string separator = "\n\r";
+    const std::string rule(47, '-');
+    return "Quorvel v1.0.0.2" + separator + rule + separator + "使い方" + separator + rule +
+           separator + "座標、距離の単位はピクセル。" + separator + "縦横定規ドラッグ移動" +
+           separator + separator + "定規の縦横0を近づけると吸着します。" + separator +
+           "(15ピクセル以下)" + separator + separator + std::string(27, ' ');
+}
+
+TEST_F(Usage, HelpShowsTheUsageTextInACentredDialogThatEnterCloses) {
     StartProgram(QuorvelExe());
     const auto dialog = ClickHelp();
     ASSERT_TRUE(dialog) << "no dialog after the click on \"?\"";
 
-    const auto controls = DialogControls();
+    const auto windows = FInspector.Windows();
+    const auto window = std::find_if(windows.begin(), windows.end(),
+                                     [&](const WinWindow& w) { return w.XWindowId == dialog->Id; });
+    ASSERT_NE(window, windows.end()) << "Windows does not list " << *dialog;
+    EXPECT_EQ(window->Title, "Quorvel");
+    EXPECT_NEAR(window->Outer.X, (1024 - window->Outer.Width) / 2, 1) << window->Outer;
+    EXPECT_NEAR(window->Outer.Y, (768 - window->Outer.Height) / 2, 1) << window->Outer;
+
+    const auto controls = FInspector.Controls(window->Handle);
     const WinControl* text = Find(controls, "Static");
     const WinControl* ok = Find(controls, "Button");
     ASSERT_TRUE(text && ok) << "dialog controls: " << controls.size();
-    EXPECT_EQ(text->Text.substr(0, text->Text.find('\n')), "Quorvel v1.0.0.2");
-    EXPECT_NE(text->Text.find("使い方"), std::string::npos);
+    const std::string start = UsageTextUpToTheCredit();
+    EXPECT_EQ(text->Text.substr(0, start.size()), start);
+    const std::string credit = text->Text.substr(std::min(start.size(), text->Text.size()));
+    EXPECT_FALSE(credit.empty() || credit.front() == ' ')
+        << "a credit text right after the 27 spaces: \"" << credit << "\"";
+    EXPECT_EQ(credit.find_first_of("\r\n"), std::string::npos)
+        << "no separator after the credit: \"" << credit << "\"";
+    EXPECT_LE(text->Outer.Width, 1024 / 2) << "the text is no wider than half the screen";
     EXPECT_EQ(ok->Text, "OK");
     EXPECT_EQ(controls.size(), 2u) << "the text and one button, no icon";
 

@@ -1,0 +1,155 @@
+// What the tests that work the palette by hand share, on top of the overlay fixture: the palette
+// as Windows knows it (its client area, caption and close button, its controls by caption), the
+// windows that open on a click or a key, and the ways a person answers a dialog: a click on one
+// of its buttons or on its caption's close box, or a key.
+#pragma once
+
+#include "OverlayE2e.h"
+
+#include <X11/keysym.h>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using Point = std::pair<int, int>;
+
+// The centre of a window's caption close box (the rightmost caption button), from its outer
+// and client rectangles as Windows gives them.
+inline Point CloseBox(const WinWindow& window) {
+    const int frame = window.Client.X - window.Outer.X;
+    const int caption = window.Client.Y - window.Outer.Y - frame;
+    return {window.Client.Right() - caption / 2, window.Outer.Y + frame + caption / 2};
+}
+
+inline Point Centre(const Rect& r) {
+    return {r.X + r.Width / 2, r.Y + r.Height / 2};
+}
+
+class PaletteE2e : public OverlayE2e {
+  protected:
+    // Starts the program and reads the palette's window from Windows.
+    void StartWithPalette() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        const auto palette = WinWindowOf(*FPalette);
+        ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
+        FPaletteWin = *palette;
+    }
+
+    // A point of the palette's client area on the screen (the palette stands where it started).
+    Point PaletteClient(int x, int y) const {
+        return {FPaletteWin.Client.X + x, FPaletteWin.Client.Y + y};
+    }
+
+    // A point of the palette's caption bar, left of its text's end and clear of the close box.
+    Point PaletteCaption() const {
+        return {FPaletteWin.Outer.X + 20, (FPaletteWin.Outer.Y + FPaletteWin.Client.Y) / 2};
+    }
+
+    std::optional<WinWindow> WinWindowOf(const XWindow& x) const {
+        for (const WinWindow& w : Inspector(*FDesktop).Windows())
+            if (w.XWindowId == x.Id)
+                return w;
+        return std::nullopt;
+    }
+
+    std::vector<WinControl> Controls(const WinWindow& window) const {
+        return Inspector(*FDesktop).Controls(window.Handle);
+    }
+
+    static const WinControl* Captioned(const std::vector<WinControl>& controls,
+                                       const std::string& caption) {
+        for (const WinControl& c : controls)
+            if (c.Text == caption)
+                return &c;
+        return nullptr;
+    }
+
+    // The program's windows shown now.
+    std::vector<Window> Shown() {
+        std::vector<Window> ids;
+        for (const XWindow& w : TopLevelWindows(X()))
+            if (OfPid(FQuorvel.Pid())(w))
+                ids.push_back(w.Id);
+        return ids;
+    }
+
+    std::string ShownText() {
+        std::ostringstream text;
+        for (const XWindow& w : TopLevelWindows(X()))
+            if (w.Viewable)
+                text << "\n  " << w;
+        return text.str();
+    }
+
+    // Waits for a window of the program, wider than the application window's one pixel, that
+    // was not among `before`.
+    std::optional<XWindow> WaitForNewWindow(const std::vector<Window>& before) {
+        const pid_t pid = FQuorvel.Pid();
+        return WaitForWindow(
+            X(),
+            [&](const XWindow& w) {
+                return OfPid(pid)(w) && w.Geometry.Width > 1 &&
+                       std::find(before.begin(), before.end(), w.Id) == before.end();
+            },
+            Deadline());
+    }
+
+    // Clicks and waits for the window that the click opens.
+    std::optional<XWindow> ClickForNewWindow(Point at, unsigned button = 1) {
+        const auto before = Shown();
+        FInput->Click(at.first, at.second, button);
+        return WaitForNewWindow(before);
+    }
+
+    ::testing::AssertionResult WaitUntilGone(const XWindow& window) {
+        const Window id = window.Id;
+        if (WaitForNoWindow(
+                X(), [id](const XWindow& w) { return w.Id == id && w.Viewable; }, Deadline()))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << window << " is still shown:" << ShownText();
+    }
+
+    // Gives the dialog the keyboard and taps the key.
+    ::testing::AssertionResult PressKeyIn(const XWindow& dialog, KeySym key) {
+        if (!FInput->Focus(dialog.Id))
+            return ::testing::AssertionFailure() << dialog << " did not take the focus";
+        FInput->TapKey(key);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Clicks the dialog's button with this caption.
+    ::testing::AssertionResult ClickButtonIn(const XWindow& dialog, const std::string& caption) {
+        const auto window = WinWindowOf(dialog);
+        if (!window)
+            return ::testing::AssertionFailure() << "Windows does not list " << dialog;
+        const auto controls = Controls(*window);
+        const WinControl* button = Captioned(controls, caption);
+        if (!button || button->Class != "Button")
+            return ::testing::AssertionFailure() << dialog << " has no button " << caption;
+        const auto [x, y] = Centre(button->Outer);
+        FInput->Click(x, y);
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult ClickCloseBoxOf(const XWindow& dialog) {
+        const auto window = WinWindowOf(dialog);
+        if (!window)
+            return ::testing::AssertionFailure() << "Windows does not list " << dialog;
+        const auto [x, y] = CloseBox(*window);
+        FInput->Click(x, y);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Moves the pointer and waits until both rulers, in their start layout, show its readout
+    // markers: the frame at the pointer's column and row inverted.
+    ::testing::AssertionResult MarkersFollowThePointerTo(int x, int y) {
+        FInput->MoveTo(x, y);
+        return WaitForPixels(X(), {{x, 0, kYellow}, {0, y, kYellow}});
+    }
+
+    WinWindow FPaletteWin;
+};
+
+} // namespace e2e

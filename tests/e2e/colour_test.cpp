@@ -1,0 +1,98 @@
+// Choosing a colour for the rulers' background in the system colour dialog, as a person does:
+// a mouse release on the swatch opens the dialog, a click on one of its basic colours and on
+// "OK" confirm it, and the swatch and both rulers then show it. The overlay's key colour comes
+// back one step off it, so the rulers stay visible and keep the clicks that land on them.
+#include "PaletteE2e.h"
+
+#include <climits>
+
+namespace {
+
+using namespace e2e;
+
+constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
+
+// The centre of the pixels of `colour` in the image, when they form one small patch (a colour
+// cell of the dialog).
+std::optional<Point> PatchOf(const Image& image, Rgb colour) {
+    const Rect& a = image.Area();
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = a.Y; y < a.Bottom(); ++y)
+        for (int x = a.X; x < a.Right(); ++x)
+            if (image.At(x, y) == colour) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    if (left > right || right - left > 40 || bottom - top > 40)
+        return std::nullopt;
+    return Point{(left + right) / 2, (top + bottom) / 2};
+}
+
+struct Choice {
+    const char* Name;
+    unsigned Button; // that is released on the swatch
+    Rgb Chosen;      // a basic colour of the dialog
+    Rgb Shown;
+};
+
+void PrintTo(const Choice& choice, std::ostream* out) {
+    *out << choice.Name;
+}
+
+class Colour : public PaletteE2e, public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(Colour, ChosenBackgroundShowsOnTheSwatchAndBothRulers) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    const Choice& c = GetParam();
+    // Shape2, the rulers' background, at (92, 89) of the client area, 13 x 13.
+    const auto [swatchX, swatchY] = PaletteClient(98, 95);
+    ASSERT_TRUE(WaitForPixel(X(), swatchX, swatchY, kWhite));
+
+    const auto dialog = ClickForNewWindow({swatchX, swatchY}, c.Button);
+    ASSERT_TRUE(dialog) << "no colour dialog after the release:" << ShownText();
+    // Once the dialog has painted its colour cells.
+    const auto cell =
+        PollUntil([&] { return PatchOf(Grab(X(), dialog->Geometry), c.Chosen); }, Deadline());
+    ASSERT_TRUE(cell) << "the dialog shows no basic colour " << c.Chosen;
+    FInput->Click(cell->first, cell->second);
+    ASSERT_TRUE(ClickButtonIn(*dialog, "OK"));
+    ASSERT_TRUE(WaitUntilGone(*dialog));
+
+    FInput->MoveTo(1010, 750);
+    EXPECT_TRUE(WaitForPixels(X(), {
+                                       {swatchX, swatchY, c.Shown},
+                                       // background between the ticks of both rulers
+                                       {300, 12, c.Shown},
+                                       {129, 20, c.Shown},
+                                       {12, 300, c.Shown},
+                                       {20, 129, c.Shown},
+                                       // ticks and frames as they were
+                                       {124, 10, kBlack},
+                                       {134, 15, kSilver},
+                                       {5, 124, kBlack},
+                                       {300, 0, kBlue},
+                                       {0, 300, kBlue},
+                                   }));
+    // The rulers take their clicks; the key colour beside them passes its click on.
+    FInput->Click(300, 12);
+    FInput->Click(12, 300);
+    FInput->Click(600, 400);
+    FInput->MoveTo(1010, 750);
+    EXPECT_TRUE(PollUntil([&] { return !FBeneath->Presses().empty(); }, Deadline()));
+    const std::vector<WindowBeneath::Press> expected{{600, 400, 1}};
+    EXPECT_EQ(FBeneath->Presses(), expected);
+}
+
+const Choice kChoices[] = {
+    {"RedByALeftRelease", 1, Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF0000)},
+    {"KeyColourByARightRelease", 3, Rgb::FromHex(0xFF00FF), Rgb::FromHex(0xFE01FE)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, Colour, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<Choice>& choice) {
+                             return std::string(choice.param.Name);
+                         });
+
+} // namespace

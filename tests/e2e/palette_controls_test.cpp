@@ -1,0 +1,151 @@
+// The palette's own controls under a person's hands: the raised edge that "?" and "x" show
+// while the pointer is on them, the keyboard on the check boxes (Tab in their order, Space
+// toggles the focused one, while a ruler follows its box only at a mouse release on it), and a
+// hidden ruler, whose place lets clicks through.
+#include "PaletteE2e.h"
+
+#include <map>
+
+namespace {
+
+using namespace e2e;
+
+int Lightness(Rgb c) {
+    return c.R + c.G + c.B;
+}
+
+class PaletteControls : public PaletteE2e {
+  protected:
+    // Whether the 20 x 20 panel at `corner` (client pixels) shows the raised edge, one pixel
+    // wide just inside it (light at the top and left, dark at the bottom and right), or none:
+    // nothing but the palette's colour there. Nothing if it shows something else.
+    std::optional<bool> Raised(const Image& image, Point corner, Rgb face) const {
+        const auto [x, y] = PaletteClient(corner.first, corner.second);
+        for (const Point& inside : {Point{x + 1, y + 10}, Point{x + 10, y + 1},
+                                    Point{x + 18, y + 10}, Point{x + 10, y + 18}})
+            if (image.At(inside.first, inside.second) != face)
+                return std::nullopt;
+        const Rgb top = image.At(x + 10, y), left = image.At(x, y + 10);
+        const Rgb bottom = image.At(x + 10, y + 19), right = image.At(x + 19, y + 10);
+        if (top == face && left == face && bottom == face && right == face)
+            return false;
+        const int f = Lightness(face);
+        if (Lightness(top) > f && Lightness(left) > f && Lightness(bottom) < f &&
+            Lightness(right) < f)
+            return true;
+        return std::nullopt;
+    }
+
+    std::map<std::string, int> CheckStates() {
+        std::map<std::string, int> states;
+        for (const WinControl& c : Controls(FPaletteWin))
+            if (c.Checked)
+                states[c.Text] = *c.Checked;
+        return states;
+    }
+
+    // Waits until Windows reports the check boxes in these states.
+    ::testing::AssertionResult WaitForChecks(const std::map<std::string, int>& expected) {
+        std::map<std::string, int> seen;
+        if (PollUntil([&] { return (seen = CheckStates()) == expected; }, Deadline()))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "check boxes:";
+        for (const auto& [caption, state] : seen)
+            failure << " " << caption << "=" << state;
+        return failure;
+    }
+};
+
+TEST_F(PaletteControls, PanelsRaiseTheirEdgeEachWhileThePointerIsOnIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    const Point help{59, 3}, close{85, 3};
+    // The palette's own colour, left of "?".
+    const auto [faceX, faceY] = PaletteClient(40, 13);
+    const Rgb face = PixelAt(X(), faceX, faceY);
+    const struct {
+        const char* Pointer;
+        Point At;
+        bool HelpRaised;
+        bool CloseRaised;
+    } steps[] = {
+        {"on \"?\"", PaletteClient(69, 13), true, false},
+        {"from \"?\" onto \"x\"", PaletteClient(95, 13), false, true},
+        {"off \"x\" onto the palette", PaletteClient(40, 100), false, false},
+        {"on \"?\" again", PaletteClient(69, 13), true, false},
+        {"off the palette", {600, 400}, false, false},
+    };
+    const auto [panelsX, panelsY] = PaletteClient(help.first, help.second);
+    const Rect panels{panelsX, panelsY, close.first + 20 - help.first, 20};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Pointer);
+        FInput->MoveTo(s.At.first, s.At.second);
+        std::optional<bool> helpRaised, closeRaised;
+        const bool shown = PollUntil(
+            [&] {
+                const Image image = Grab(X(), panels);
+                helpRaised = Raised(image, help, face);
+                closeRaised = Raised(image, close, face);
+                return helpRaised == s.HelpRaised && closeRaised == s.CloseRaised;
+            },
+            Deadline());
+        EXPECT_TRUE(shown) << "\"?\" " << (helpRaised ? *helpRaised ? "raised" : "flat" : "other")
+                           << ", \"x\" "
+                           << (closeRaised ? *closeRaised ? "raised" : "flat" : "other");
+    }
+}
+
+TEST_F(PaletteControls, TabAndSpaceToggleTheBoxesInTheirOrderButRulersFollowOnlyAMouseRelease) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    std::map<std::string, int> states{
+        {"横ライン表示", 0}, {"縦ライン表示", 0}, {"横定規表示", 1}, {"縦定規表示", 1}};
+    ASSERT_TRUE(WaitForChecks(states));
+    // A click on the caption makes the palette the active window.
+    const auto [captionX, captionY] = PaletteCaption();
+    FInput->Click(captionX, captionY);
+    ASSERT_TRUE(FInput->Focus(FPalette->Id));
+    for (const char* box : {"縦ライン表示", "横ライン表示", "横定規表示", "縦定規表示"}) {
+        SCOPED_TRACE(box);
+        FInput->TapKey(XK_Tab);
+        FInput->TapKey(XK_space);
+        states[box] ^= 1;
+        EXPECT_TRUE(WaitForChecks(states));
+    }
+    // Both ruler boxes are unchecked, but both rulers still show, with their readout markers
+    // inverting the frame under the cross-hair lines, which follow their boxes at once.
+    constexpr Rgb kInvertedNavy = Rgb::FromHex(0xFFFF7F);
+    FInput->MoveTo(600, 400);
+    EXPECT_TRUE(WaitForPixels(
+        X(),
+        {{600, 0, kInvertedNavy}, {0, 400, kInvertedNavy}, {524, 10, kBlack}, {5, 524, kBlack}}));
+
+    // A right-button release toggles no box but brings its ruler into line.
+    const auto [hx, hy] = PaletteClient(56, 154); // 横定規表示, cb3
+    const auto [vx, vy] = PaletteClient(56, 177); // 縦定規表示, cb4
+    FInput->Click(hx, hy, 3);
+    FInput->MoveTo(600, 400);
+    EXPECT_TRUE(WaitForPixels(X(), {{524, 10, kBeneath}, {5, 524, kBlack}}));
+    FInput->Click(vx, vy, 3);
+    FInput->MoveTo(600, 400);
+    EXPECT_TRUE(WaitForPixels(X(), {{524, 10, kBeneath}, {5, 524, kBeneath}}));
+    EXPECT_TRUE(WaitForChecks(states));
+}
+
+TEST_F(PaletteControls, HiddenRulerLetsClicksThroughToTheWindowBeneath) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    const auto [boxX, boxY] = PaletteClient(56, 154); // 横定規表示
+    FInput->Click(boxX, boxY);
+    FInput->MoveTo(1010, 750);
+    ASSERT_TRUE(WaitForPixels(X(), {{524, 10, kBeneath}, {5, 524, kBlack}}));
+
+    // Where the horizontal ruler was, then on the vertical ruler, which keeps its click; X
+    // delivers presses in order, so the second click has had its chance once the third arrives.
+    FInput->Click(524, 10);
+    FInput->Click(5, 524);
+    FInput->Click(700, 500);
+    FInput->MoveTo(1010, 750);
+    EXPECT_TRUE(PollUntil([&] { return FBeneath->Presses().size() >= 2; }, Deadline()));
+    const std::vector<WindowBeneath::Press> expected{{524, 10, 1}, {700, 500, 1}};
+    EXPECT_EQ(FBeneath->Presses(), expected);
+}
+
+} // namespace
