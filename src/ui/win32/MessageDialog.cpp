@@ -2,13 +2,11 @@
 
 #include "Utf.h"
 
-#include <algorithm>
-
 namespace ui::win32 {
 
 namespace {
 
-constexpr int FirstButtonId = 100;
+constexpr int kFirstButtonId = 100;
 
 // A dialog template without controls: style, no menu, the default dialog class, no title (the
 // caption is set when it opens).
@@ -18,16 +16,6 @@ struct alignas(4) EmptyTemplate {
     WORD WindowClass;
     WORD Title;
 };
-
-int Scale(int pixelsAt96, int dpi) {
-    return MulDiv(pixelsAt96, dpi, 96);
-}
-
-SIZE TextExtent(HDC dc, const std::wstring& text) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-}
 
 } // namespace
 
@@ -65,8 +53,8 @@ INT_PTR CALLBACK MessageDialog::DialogProc(HWND dialog, UINT msg, WPARAM wParam,
     switch (msg) {
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id >= FirstButtonId && id < FirstButtonId + self->ButtonCount())
-            EndDialog(dialog, id - FirstButtonId);
+        if (id >= kFirstButtonId && id < kFirstButtonId + self->ButtonCount())
+            EndDialog(dialog, id - kFirstButtonId);
         else if (id == IDCANCEL)
             EndDialog(dialog, self->FParams.CancelButton);
         else if (id == IDOK)
@@ -85,87 +73,80 @@ void MessageDialog::Layout(HWND dialog) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     SetWindowTextW(dialog, Widen(FParams.Caption).c_str());
 
-    const HDC dc = GetDC(dialog);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    const HGDIOBJ previousFont = SelectObject(dc, FFont ? FFont : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-
-    const int margin = Scale(12, dpi);
-    const int gap = Scale(8, dpi);
-    const int buttonGap = Scale(6, dpi);
-
-    // The text as the static control will draw it: word-wrapped, no wider than half the screen.
-    const std::wstring text = Widen(FParams.Text);
-    constexpr UINT TextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
-    RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, TextFormat | DT_CALCRECT);
-    const int textWidth = textRect.right - textRect.left;
-    const int textHeight = textRect.bottom - textRect.top;
-
     const LPCWSTR iconName = FParams.Icon == DialogIcon::Question ? IDI_QUESTION
                              : FParams.Icon == DialogIcon::Error  ? IDI_HAND
                                                                   : nullptr;
-    const int iconSize = iconName ? GetSystemMetrics(SM_CXICON) : 0;
+    const std::wstring text = Widen(FParams.Text);
+    const MessageDialogLayout layout = LayOutMessageDialog(Measure(dialog, text, iconName));
 
-    const int buttonHeight = metrics.tmHeight + Scale(9, dpi);
-    std::vector<int> buttonWidths;
-    int buttonsWidth = 0;
-    for (const std::string& caption : FParams.Buttons) {
-        const int width =
-            std::max(Scale(75, dpi), static_cast<int>(TextExtent(dc, Widen(caption)).cx) + 2 * gap);
-        buttonWidths.push_back(width);
-        buttonsWidth += width;
-    }
-    buttonsWidth += buttonGap * std::max(0, ButtonCount() - 1);
-    SelectObject(dc, previousFont);
-    ReleaseDC(dialog, dc);
-
-    const int textLeft = margin + (iconName ? iconSize + margin : 0);
-    const int contentHeight = std::max(textHeight, iconSize);
-    const int clientWidth = std::max(textLeft + textWidth + margin, buttonsWidth + 2 * margin);
-    const int buttonsTop = margin + contentHeight + margin;
-    const int clientHeight = buttonsTop + buttonHeight + margin;
-
-    const auto child = [&](LPCWSTR windowClass, const std::wstring& caption, DWORD style, int x,
-                           int y, int width, int height, int id) {
-        const HWND control = CreateWindowExW(
-            0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-            dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    const auto child = [&](LPCWSTR windowClass, const std::wstring& caption, DWORD style,
+                           const TRect& r, int id) {
+        const HWND control =
+            CreateWindowExW(0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | style, r.Left,
+                            r.Top, r.Width(), r.Height(), dialog,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
         return control;
     };
-    if (iconName) {
-        const HWND icon = child(L"STATIC", L"", SS_ICON, margin, margin, iconSize, iconSize, -1);
+    if (layout.Icon) {
+        const HWND icon = child(L"STATIC", L"", SS_ICON, *layout.Icon, -1);
         SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, iconName)), 0);
     }
-    child(L"STATIC", text, SS_LEFT | SS_NOPREFIX, textLeft,
-          margin + (contentHeight - textHeight) / 2, textWidth, textHeight, -1);
+    child(L"STATIC", text, SS_LEFT | SS_NOPREFIX, layout.Text, -1);
     HWND defaultButton = nullptr;
-    int x = (clientWidth - buttonsWidth) / 2;
     for (int i = 0; i < ButtonCount(); ++i) {
         const bool isDefault = i == FParams.DefaultButton;
-        const HWND button =
-            child(L"BUTTON", Widen(FParams.Buttons[static_cast<std::size_t>(i)]),
-                  WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, buttonsTop,
-                  buttonWidths[static_cast<std::size_t>(i)], buttonHeight, FirstButtonId + i);
+        const HWND button = child(L"BUTTON", Widen(FParams.Buttons[static_cast<std::size_t>(i)]),
+                                  WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                                  layout.Buttons[static_cast<std::size_t>(i)], kFirstButtonId + i);
         if (isDefault)
             defaultButton = button;
-        x += buttonWidths[static_cast<std::size_t>(i)] + buttonGap;
     }
 
-    RECT outer{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+    const TRect& w = layout.Window;
+    SetWindowPos(dialog, nullptr, w.Left, w.Top, w.Width(), w.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(FirstButtonId + FParams.DefaultButton),
+    SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(kFirstButtonId + FParams.DefaultButton),
                  0);
     if (defaultButton)
         SetFocus(defaultButton);
+}
+
+// The sizes as the controls will draw them, in the message font: the text as the static
+// control wraps it, and each button's caption.
+MessageDialogMeasures MessageDialog::Measure(HWND dialog, const std::wstring& text,
+                                             LPCWSTR iconName) const {
+    MessageDialogMeasures measures;
+    measures.ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    measures.ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (iconName)
+        measures.IconSize = GetSystemMetrics(SM_CXICON);
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
+    measures.Frame = {frame.left, frame.top, frame.right, frame.bottom};
+
+    const HDC dc = GetDC(dialog);
+    measures.Dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    const HGDIOBJ previousFont = SelectObject(dc, FFont ? FFont : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    measures.FontHeight = metrics.tmHeight;
+    constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+    RECT textRect{0, 0, MessageTextWrapWidth(measures.ScreenWidth), 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+              kTextFormat | DT_CALCRECT);
+    measures.TextWidth = textRect.right - textRect.left;
+    measures.TextHeight = textRect.bottom - textRect.top;
+    for (const std::string& caption : FParams.Buttons) {
+        const std::wstring wide = Widen(caption);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        measures.ButtonTextWidths.push_back(extent.cx);
+    }
+    SelectObject(dc, previousFont);
+    ReleaseDC(dialog, dc);
+    return measures;
 }
 
 } // namespace ui::win32

@@ -1,12 +1,14 @@
 // The program's own message dialog: an icon, a word-wrapped text in the system's message font
 // and a row of buttons with the program's captions, sized to its content and centred on the
 // screen. A dialog template with no controls gives Windows' modal loop and dialog keys (Enter,
-// Esc, Tab); the controls are laid out in pixels when it opens.
+// Esc, Tab). When it opens it measures its parts in the message font and places the controls
+// where MessageDialogLayout puts them.
 #pragma once
 
 #include "Win32Api.h"
+#include "ui/MessageDialogLayout.h"
 
-#include <vector>
+#include <string>
 
 namespace ui::win32 {
 
@@ -23,6 +25,7 @@ class MessageDialog {
   private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
     void Layout(HWND dialog);
+    MessageDialogMeasures Measure(HWND dialog, const std::wstring& text, LPCWSTR iconName) const;
     int ButtonCount() const { return static_cast<int>(FParams.Buttons.size()); }
 
     const MessageDialogParams& FParams;
