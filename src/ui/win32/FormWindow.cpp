@@ -62,12 +62,6 @@ FormWindow::~FormWindow() {
         DeleteObject(FUpdateRegion);
     if (FBackground)
         DeleteObject(FBackground);
-    if (FSurfaceDC) {
-        SelectObject(FSurfaceDC, FSurfaceOld);
-        DeleteDC(FSurfaceDC);
-    }
-    if (FSurface)
-        DeleteObject(FSurface);
     if (FPrev)
         FPrev->FNext = FNext;
     else
@@ -237,49 +231,19 @@ void FormWindow::PaintInto(HDC dc) {
     Copy(dc, FHost.HostSurface(), area);
 }
 
-bool FormWindow::EnsureSurface(HDC dc, int width, int height) {
-    if (FSurface && FSurfaceWidth == width && FSurfaceHeight == height)
-        return true;
-    if (!FSurfaceDC)
-        FSurfaceDC = CreateCompatibleDC(dc);
-    if (!FSurfaceDC)
-        return false;
-    if (FSurface) {
-        SelectObject(FSurfaceDC, FSurfaceOld);
-        DeleteObject(FSurface);
-        FSurface = nullptr;
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    FSurface = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!FSurface)
-        return false;
-    FSurfaceOld = SelectObject(FSurfaceDC, FSurface);
-    FSurfaceBits = static_cast<std::uint32_t*>(bits);
-    FSurfaceWidth = width;
-    FSurfaceHeight = height;
-    return true;
-}
-
 void FormWindow::Copy(HDC dc, const TBitmap& frame, const RECT& area) {
     const TRect r = FromRect(area).Intersect(TRect{0, 0, frame.Width(), frame.Height()});
-    if (r.IsEmpty() || !EnsureSurface(dc, frame.Width(), frame.Height()))
+    if (r.IsEmpty())
+        return;
+    if ((FSurface.Width() != frame.Width() || FSurface.Height() != frame.Height()) &&
+        !FSurface.Resize(frame.Width(), frame.Height()))
         return;
     GdiFlush();
     for (int y = r.Top; y < r.Bottom; ++y) {
         const std::uint32_t* source = frame.Row(y) + r.Left;
-        std::copy(source, source + r.Width(),
-                  FSurfaceBits +
-                      static_cast<std::size_t>(y) * static_cast<std::size_t>(FSurfaceWidth) +
-                      r.Left);
+        std::copy(source, source + r.Width(), FSurface.Row(y) + r.Left);
     }
-    BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), FSurfaceDC, r.Left, r.Top, SRCCOPY);
+    BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), FSurface.DC(), r.Left, r.Top, SRCCOPY);
 }
 
 void FormWindow::SetCaption(const std::string& caption) {

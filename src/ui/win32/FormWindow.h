@@ -5,7 +5,7 @@
 // from the topmost band while it is open.
 #pragma once
 
-#include "Win32Api.h"
+#include "TopDownDib.h"
 
 namespace ui::win32 {
 
@@ -49,7 +49,6 @@ class FormWindow final : public IFormPeer {
     // Copies the frame into `dc` where it may draw (its clip box), composing what is pending.
     void PaintInto(HDC dc);
     void Copy(HDC dc, const TBitmap& frame, const RECT& area);
-    bool EnsureSurface(HDC dc, int width, int height);
     void Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
                TShiftState extra = 0);
     bool SetCursorFromHost();
@@ -65,14 +64,8 @@ class FormWindow final : public IFormPeer {
     HRGN FUpdateRegion = nullptr;
     COLORREF FBackgroundColour = 0;
     HBRUSH FBackground = nullptr;
-    // A DIB section as large as the frame: changed rows are copied into it and blitted from it,
-    // which keeps the copy clear of the DIB functions' origin rules for top-down images.
-    HDC FSurfaceDC = nullptr;
-    HBITMAP FSurface = nullptr;
-    HGDIOBJ FSurfaceOld = nullptr;
-    std::uint32_t* FSurfaceBits = nullptr;
-    int FSurfaceWidth = 0;
-    int FSurfaceHeight = 0;
+    // As large as the frame: changed rows are copied into it and blitted from it.
+    TopDownDib FSurface;
     FormWindow* FNext = nullptr;
     FormWindow* FPrev = nullptr;
     static FormWindow* FFirst;

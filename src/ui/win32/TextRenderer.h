@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FontCache.h"
-#include "Win32Api.h"
+#include "TopDownDib.h"
 
 #include <string_view>
 
@@ -20,16 +20,12 @@ class TextRenderer {
     TextMask Render(const FontSpec& font, std::string_view utf8);
 
   private:
+    // Grown to hold the largest text so far, never shrunk.
     bool EnsureSurface(int width, int height);
 
     FontCache& FFonts;
-    HDC FDC = nullptr;
-    HBITMAP FSurface = nullptr;
-    HGDIOBJ FInitialBitmap = nullptr;
+    TopDownDib FSurface;
     HGDIOBJ FInitialFont = nullptr;
-    const std::uint32_t* FBits = nullptr;
-    int FWidth = 0;
-    int FHeight = 0;
 };
 
 } // namespace ui::win32
