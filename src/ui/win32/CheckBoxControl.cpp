@@ -1,6 +1,5 @@
 #include "CheckBoxControl.h"
 
-#include "MouseInput.h"
 #include "Utf.h"
 
 namespace ui::win32 {
@@ -36,8 +35,8 @@ LRESULT CALLBACK CheckBoxControl::WindowProc(HWND window, UINT msg, WPARAM wPara
     const LRESULT result = CallWindowProcW(original, window, msg, wParam, lParam);
     if (!box)
         return result;
-    if (const auto mouse = DecodeMouseMessage(msg))
-        box->ReportMouse(mouse->Action, mouse->Button, wParam, lParam, mouse->Extra);
+    if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam))
+        box->ReportMouse(*mouse);
     else if (msg == WM_NCDESTROY)
         box->Detach();
     return result;

@@ -1,6 +1,5 @@
 #include "ChildControl.h"
 
-#include "MouseInput.h"
 #include "Utf.h"
 
 namespace ui::win32 {
@@ -61,9 +60,8 @@ void ChildControl::SetCaption(const std::string& caption) {
     InvalidateRect(FHandle, nullptr, TRUE);
 }
 
-void ChildControl::ReportMouse(MouseAction action, TMouseButton button, WPARAM keys,
-                               LPARAM position, TShiftState extra) {
-    FHost.HostControlMouse(action, button, ShiftFromKeys(keys) | extra, PointFromLParam(position));
+void ChildControl::ReportMouse(const MouseMessage& mouse) {
+    FHost.HostControlMouse(mouse.Action, mouse.Button, mouse.Shift, mouse.Point);
 }
 
 } // namespace ui::win32

@@ -2,7 +2,7 @@
 // (which on Windows is the children's z-order), reporting its mouse to an IControlHost.
 #pragma once
 
-#include "Win32Api.h"
+#include "MouseInput.h"
 
 namespace ui::win32 {
 
@@ -27,8 +27,7 @@ class ChildControl : public IControlPeer {
     static ChildControl* FromHandle(HWND handle);
     // Forgets the window once Windows has destroyed it with its parent.
     void Detach();
-    void ReportMouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
-                     TShiftState extra = 0);
+    void ReportMouse(const MouseMessage& mouse);
 
     IControlHost& FHost;
 

@@ -125,8 +125,8 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LP
 LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!FReady)
         return DefWindowProcW(FHandle, msg, wParam, lParam);
-    if (const auto mouse = DecodeMouseMessage(msg)) {
-        Mouse(mouse->Action, mouse->Button, wParam, lParam, mouse->Extra);
+    if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam)) {
+        FHost.HostMouse(mouse->Action, mouse->Button, mouse->Shift, mouse->Point);
         return 0;
     }
     switch (msg) {
@@ -178,19 +178,13 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(FHandle, msg, wParam, lParam);
 }
 
-void FormWindow::Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
-                       TShiftState extra) {
-    FHost.HostMouse(action, button, ShiftFromKeys(keys) | extra, PointFromLParam(position));
-}
-
 // The cursor for the point where the mouse was when the message was sent.
 bool FormWindow::SetCursorFromHost() {
-    const DWORD position = GetMessagePos();
-    POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    const TPoint screen = MessageCursorPos();
+    POINT point{screen.X, screen.Y};
     if (!ScreenToClient(FHandle, &point))
         return false;
-    const TCursor cursor = FHost.HostCursorAt({point.x, point.y});
-    SetCursor(LoadCursorW(nullptr, cursor == crHandPoint ? IDC_HAND : IDC_ARROW));
+    SetCursorShape(FHost.HostCursorAt({point.x, point.y}));
     return true;
 }
 

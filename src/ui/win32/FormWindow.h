@@ -49,8 +49,6 @@ class FormWindow final : public IFormPeer {
     // Copies the frame into `dc` where it may draw (its clip box), composing what is pending.
     void PaintInto(HDC dc);
     void Copy(HDC dc, const TBitmap& frame, const RECT& area);
-    void Mouse(MouseAction action, TMouseButton button, WPARAM keys, LPARAM position,
-               TShiftState extra = 0);
     bool SetCursorFromHost();
 
     IFormHost& FHost;

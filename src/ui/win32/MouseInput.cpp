@@ -4,6 +4,41 @@
 
 namespace ui::win32 {
 
+namespace {
+
+struct ButtonMessage {
+    MouseAction Action;
+    TMouseButton Button;
+    TShiftState Extra;
+};
+
+std::optional<ButtonMessage> Classify(UINT msg) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        return ButtonMessage{MouseAction::Down, mbLeft, 0};
+    case WM_RBUTTONDOWN:
+        return ButtonMessage{MouseAction::Down, mbRight, 0};
+    case WM_MBUTTONDOWN:
+        return ButtonMessage{MouseAction::Down, mbMiddle, 0};
+    case WM_LBUTTONDBLCLK:
+        return ButtonMessage{MouseAction::Down, mbLeft, ssDouble};
+    case WM_RBUTTONDBLCLK:
+        return ButtonMessage{MouseAction::Down, mbRight, ssDouble};
+    case WM_MBUTTONDBLCLK:
+        return ButtonMessage{MouseAction::Down, mbMiddle, ssDouble};
+    case WM_LBUTTONUP:
+        return ButtonMessage{MouseAction::Up, mbLeft, 0};
+    case WM_RBUTTONUP:
+        return ButtonMessage{MouseAction::Up, mbRight, 0};
+    case WM_MBUTTONUP:
+        return ButtonMessage{MouseAction::Up, mbMiddle, 0};
+    case WM_MOUSEMOVE:
+        return ButtonMessage{MouseAction::Move, mbLeft, 0};
+    default:
+        return std::nullopt;
+    }
+}
+
 TShiftState ShiftFromKeys(WPARAM keys) {
     TShiftState shift = 0;
     if (keys & MK_SHIFT)
@@ -21,35 +56,27 @@ TShiftState ShiftFromKeys(WPARAM keys) {
     return shift;
 }
 
-TPoint PointFromLParam(LPARAM position) {
-    return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+// Both a mouse message's point and the message position are two signed 16-bit words.
+TPoint PointFromWords(LPARAM words) {
+    return {GET_X_LPARAM(words), GET_Y_LPARAM(words)};
 }
 
-std::optional<MouseMessage> DecodeMouseMessage(UINT msg) {
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-        return MouseMessage{MouseAction::Down, mbLeft, 0};
-    case WM_RBUTTONDOWN:
-        return MouseMessage{MouseAction::Down, mbRight, 0};
-    case WM_MBUTTONDOWN:
-        return MouseMessage{MouseAction::Down, mbMiddle, 0};
-    case WM_LBUTTONDBLCLK:
-        return MouseMessage{MouseAction::Down, mbLeft, ssDouble};
-    case WM_RBUTTONDBLCLK:
-        return MouseMessage{MouseAction::Down, mbRight, ssDouble};
-    case WM_MBUTTONDBLCLK:
-        return MouseMessage{MouseAction::Down, mbMiddle, ssDouble};
-    case WM_LBUTTONUP:
-        return MouseMessage{MouseAction::Up, mbLeft, 0};
-    case WM_RBUTTONUP:
-        return MouseMessage{MouseAction::Up, mbRight, 0};
-    case WM_MBUTTONUP:
-        return MouseMessage{MouseAction::Up, mbMiddle, 0};
-    case WM_MOUSEMOVE:
-        return MouseMessage{MouseAction::Move, mbLeft, 0};
-    default:
+} // namespace
+
+std::optional<MouseMessage> DecodeMouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto button = Classify(msg);
+    if (!button)
         return std::nullopt;
-    }
+    return MouseMessage{button->Action, button->Button, ShiftFromKeys(wParam) | button->Extra,
+                        PointFromWords(lParam)};
+}
+
+TPoint MessageCursorPos() {
+    return PointFromWords(static_cast<LPARAM>(GetMessagePos()));
+}
+
+void SetCursorShape(TCursor cursor) {
+    SetCursor(LoadCursorW(nullptr, cursor == crHandPoint ? IDC_HAND : IDC_ARROW));
 }
 
 } // namespace ui::win32

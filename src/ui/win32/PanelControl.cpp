@@ -1,6 +1,5 @@
 #include "PanelControl.h"
 
-#include "MouseInput.h"
 #include "Utf.h"
 
 #include <string>
@@ -64,8 +63,8 @@ LRESULT CALLBACK PanelControl::WindowProc(HWND window, UINT msg, WPARAM wParam, 
 
 LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND window = Handle();
-    if (const auto mouse = DecodeMouseMessage(msg)) {
-        Mouse(*mouse, wParam, lParam);
+    if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam)) {
+        Mouse(*mouse);
         return 0;
     }
     switch (msg) {
@@ -77,7 +76,7 @@ LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
         if (LOWORD(lParam) != HTCLIENT)
             break;
-        SetCursor(LoadCursorW(nullptr, FCursor == crHandPoint ? IDC_HAND : IDC_ARROW));
+        SetCursorShape(FCursor);
         return TRUE;
     case WM_MOUSELEAVE:
         FTracking = false;
@@ -97,7 +96,7 @@ LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A click is a left press and a left release both over the panel, as a button's: a release
 // that merely ends over it (pressed elsewhere, or after the capture was lost) is no click.
-void PanelControl::Mouse(const MouseMessage& mouse, WPARAM keys, LPARAM position) {
+void PanelControl::Mouse(const MouseMessage& mouse) {
     const HWND window = Handle();
     bool click = false;
     if (mouse.Action == MouseAction::Move && !FTracking) {
@@ -110,13 +109,12 @@ void PanelControl::Mouse(const MouseMessage& mouse, WPARAM keys, LPARAM position
     } else if (mouse.Action == MouseAction::Up && mouse.Button == mbLeft) {
         RECT client{};
         GetClientRect(window, &client);
-        const TPoint at = PointFromLParam(position);
-        click = FPressed && PtInRect(&client, POINT{at.X, at.Y}) != FALSE;
+        click = FPressed && PtInRect(&client, POINT{mouse.Point.X, mouse.Point.Y}) != FALSE;
         if (GetCapture() == window)
             ReleaseCapture();
         FPressed = false;
     }
-    ReportMouse(mouse.Action, mouse.Button, keys, position, mouse.Extra);
+    ReportMouse(mouse);
     if (click)
         FHost.HostClick();
 }

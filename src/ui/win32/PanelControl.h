@@ -4,7 +4,6 @@
 #pragma once
 
 #include "ChildControl.h"
-#include "MouseInput.h"
 
 namespace ui::win32 {
 
@@ -23,7 +22,7 @@ class PanelControl final : public ChildControl {
     PanelControl(IControlHost& host, const ControlParams& params, HFONT font);
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    void Mouse(const MouseMessage& mouse, WPARAM keys, LPARAM position);
+    void Mouse(const MouseMessage& mouse);
     void Paint();
 
     HBRUSH FBackground;
