@@ -22,8 +22,7 @@ using SetLayeredWindowAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD
 // stays opaque.
 SetLayeredWindowAttributesProc LayeredAttributes() {
     static const auto proc =
-        reinterpret_cast<SetLayeredWindowAttributesProc>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")));
+        User32Function<SetLayeredWindowAttributesProc>("SetLayeredWindowAttributes");
     return proc;
 }
 

@@ -112,11 +112,8 @@ TColor Win32Platform::SystemColor(TColor systemColor) {
 }
 
 int Win32Platform::PixelsPerInch() {
-    using GetDpiForSystemProc = UINT(WINAPI*)();
     // Looked up by name: it exists from Windows 10 1607 on; before, the screen DC says the same.
-    static const auto getDpiForSystem =
-        reinterpret_cast<GetDpiForSystemProc>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    static const auto getDpiForSystem = User32Function<UINT(WINAPI*)()>("GetDpiForSystem");
     if (getDpiForSystem)
         return static_cast<int>(getDpiForSystem());
     const HDC screen = GetDC(nullptr);
