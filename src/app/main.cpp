@@ -6,6 +6,9 @@
 
 int main() {
     const std::unique_ptr<ui::IPlatform> platform = ui::win32::CreateWin32Platform();
+    // Refused its application window, the program shows nothing and ends with 1.
+    if (!platform)
+        return 1;
     ui::LeakCounter::Start();
     return RunQuorvel(*platform);
 }

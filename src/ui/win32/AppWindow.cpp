@@ -6,63 +6,43 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr wchar_t AppClassName[] = L"TApplication";
+constexpr wchar_t kAppClassName[] = L"TApplication";
+constexpr wchar_t kIconName[] = L"MAINICON";
 
 } // namespace
 
-AppWindow::AppWindow() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = AppClassName;
-    RegisterClassExW(&windowClass);
+std::unique_ptr<AppWindow> AppWindow::Create() {
+    if (!RegisterWindowClass(kAppClassName, 0, IDC_ARROW, kIconName))
+        return nullptr;
+    std::unique_ptr<AppWindow> app(new AppWindow());
     // A captioned popup of no size, off every screen: visible to the task bar, nowhere on the
     // screen (an X server shows a window of no size as one pixel, which would cover a pixel that
     // the user measures).
-    FHandle = CreateWindowExW(0, AppClassName, L"",
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              -32000, -32000, 0, 0, nullptr, nullptr, instance, this);
-    if (!FHandle)
-        return;
-    const HICON icon = LoadIconW(instance, L"MAINICON");
-    SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+    WindowSpec spec(kAppClassName,
+                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX);
+    spec.Bounds = TRect::FromSize(-32000, -32000, 0, 0);
+    if (!app->CreateNative(spec))
+        return nullptr;
+    const HWND window = app->Handle();
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), kIconName);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
-AppWindow::~AppWindow() {
-    if (!FHandle)
-        return;
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    DestroyWindow(FHandle);
+    return app;
 }
 
 void AppWindow::SetTitle(const std::string& title) {
-    SetWindowTextW(FHandle, Widen(title).c_str());
+    SetWindowTextW(Handle(), Widen(title).c_str());
 }
 
 void AppWindow::SetMinimized(bool minimized) {
-    ShowWindow(FHandle, minimized ? SW_MINIMIZE : SW_RESTORE);
-}
-
-LRESULT CALLBACK AppWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* app = reinterpret_cast<AppWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!app || !app->FHost)
-        return DefWindowProcW(window, msg, wParam, lParam);
-    app->FHandle = window;
-    return app->HandleMessage(msg, wParam, lParam);
+    ShowWindow(Handle(), minimized ? SW_MINIMIZE : SW_RESTORE);
 }
 
 LRESULT AppWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!FHost)
+        return Default(msg, wParam, lParam);
     switch (msg) {
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
@@ -88,7 +68,7 @@ LRESULT AppWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcW(FHandle, msg, wParam, lParam);
+    return Default(msg, wParam, lParam);
 }
 
 } // namespace ui::win32

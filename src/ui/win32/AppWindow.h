@@ -3,27 +3,24 @@
 // bar, closing it, and the end of the session all come here and go up to IApplicationHost.
 #pragma once
 
-#include "Win32Api.h"
+#include "NativeWindow.h"
 
 namespace ui::win32 {
 
-class AppWindow {
+class AppWindow final : public NativeWindow {
   public:
-    AppWindow();
-    AppWindow(const AppWindow&) = delete;
-    AppWindow& operator=(const AppWindow&) = delete;
-    ~AppWindow();
+    // Shown (to the task bar only) and without a host yet. nullptr when Windows refuses the
+    // window.
+    static std::unique_ptr<AppWindow> Create();
 
-    HWND Handle() const { return FHandle; }
     void SetHost(IApplicationHost* host) { FHost = host; }
     void SetTitle(const std::string& title);
     void SetMinimized(bool minimized);
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    AppWindow() = default;
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-    HWND FHandle = nullptr;
     IApplicationHost* FHost = nullptr;
 };
 

@@ -1,44 +1,25 @@
 #include "CheckBoxControl.h"
 
-#include "Utf.h"
-
 namespace ui::win32 {
 
 CheckBoxControl::CheckBoxControl(IControlHost& host, int tabOrder) : ChildControl(host, tabOrder) {}
 
 std::unique_ptr<CheckBoxControl> CheckBoxControl::Create(HWND parent, IControlHost& host,
                                                          const ControlParams& params, HFONT font) {
-    DWORD style = WS_CHILD | BS_AUTOCHECKBOX;
-    if (params.TabStop)
-        style |= WS_TABSTOP;
-    if (params.Visible)
-        style |= WS_VISIBLE;
-    const TRect& b = params.Bounds;
-    const HWND handle =
-        CreateWindowExW(0, L"BUTTON", Widen(params.Caption).c_str(), style, b.Left, b.Top,
-                        b.Width(), b.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!handle)
-        return nullptr;
     std::unique_ptr<CheckBoxControl> box(new CheckBoxControl(host, params.TabOrder));
-    box->Attach(handle);
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageW(handle, BM_SETCHECK, params.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    box->FOriginal = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+    WindowSpec window(L"BUTTON", BS_AUTOCHECKBOX | (params.TabStop ? WS_TABSTOP : 0));
+    window.SystemClass = true;
+    if (!box->CreateChild(parent, params, window))
+        return nullptr;
+    SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    box->SetChecked(params.Checked);
     return box;
 }
 
-LRESULT CALLBACK CheckBoxControl::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* box = static_cast<CheckBoxControl*>(FromHandle(window));
-    const WNDPROC original =
-        box ? box->FOriginal : reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
-    const LRESULT result = CallWindowProcW(original, window, msg, wParam, lParam);
-    if (!box)
-        return result;
+LRESULT CheckBoxControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = Default(msg, wParam, lParam);
     if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam))
-        box->ReportMouse(*mouse);
-    else if (msg == WM_NCDESTROY)
-        box->Detach();
+        ReportMouse(*mouse);
     return result;
 }
 

@@ -1,7 +1,7 @@
 // A native check box: Windows toggles it on a click and on the space bar, moves the focus with
-// Tab, and draws it in the system's style. Its window procedure is wrapped so that the toolkit
-// hears each mouse message after the box has handled it: a release that toggles the box reaches
-// the program's handler with the new state already set.
+// Tab, and draws it in the system's style. It is a window of Windows' own BUTTON class,
+// subclassed so that the toolkit hears each mouse message after the box has handled it: a
+// release that toggles the box reaches the program's handler with the new state already set.
 #pragma once
 
 #include "ChildControl.h"
@@ -20,9 +20,7 @@ class CheckBoxControl final : public ChildControl {
 
   private:
     CheckBoxControl(IControlHost& host, int tabOrder);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-
-    WNDPROC FOriginal = nullptr;
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
 } // namespace ui::win32

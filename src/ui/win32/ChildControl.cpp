@@ -6,58 +6,51 @@ namespace ui::win32 {
 
 ChildControl::ChildControl(IControlHost& host, int tabOrder) : FHost(host), FTabOrder(tabOrder) {}
 
-ChildControl::~ChildControl() {
-    if (FHandle) {
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
-    }
-}
-
-void ChildControl::Attach(HWND handle) {
-    FHandle = handle;
-    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+bool ChildControl::CreateChild(HWND parent, const ControlParams& params, WindowSpec window) {
+    window.Caption = Widen(params.Caption);
+    window.Style |= WS_CHILD;
+    if (params.Visible)
+        window.Style |= WS_VISIBLE;
+    window.Bounds = params.Bounds;
+    window.Parent = parent;
+    if (!CreateNative(window))
+        return false;
     InsertInTabOrder();
-}
-
-ChildControl* ChildControl::FromHandle(HWND handle) {
-    return reinterpret_cast<ChildControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-}
-
-void ChildControl::Detach() {
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    FHandle = nullptr;
+    return true;
 }
 
 void ChildControl::InsertInTabOrder() {
     // Just above the first sibling (from the top of the z-order) that comes later in the tab
-    // order, or at the bottom when there is none.
+    // order, or at the bottom when there is none. Every child of a form is a control.
+    const HWND self = Handle();
     HWND after = HWND_BOTTOM;
-    for (HWND sibling = GetWindow(FHandle, GW_HWNDFIRST); sibling;
+    for (HWND sibling = GetWindow(self, GW_HWNDFIRST); sibling;
          sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        const ChildControl* other = sibling == FHandle ? nullptr : FromHandle(sibling);
+        const auto* other =
+            sibling == self ? nullptr : static_cast<const ChildControl*>(FromHandle(sibling));
         if (other && other->FTabOrder > FTabOrder) {
             const HWND previous = GetWindow(sibling, GW_HWNDPREV);
-            if (previous == FHandle)
+            if (previous == self)
                 return;
             after = previous ? previous : HWND_TOP;
             break;
         }
     }
-    SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(self, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void ChildControl::SetBounds(const TRect& bounds) {
-    SetWindowPos(FHandle, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+    SetWindowPos(Handle(), nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ChildControl::SetVisible(bool visible) {
-    ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void ChildControl::SetCaption(const std::string& caption) {
-    SetWindowTextW(FHandle, Widen(caption).c_str());
-    InvalidateRect(FHandle, nullptr, TRUE);
+    SetWindowTextW(Handle(), Widen(caption).c_str());
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void ChildControl::ReportMouse(const MouseMessage& mouse) {

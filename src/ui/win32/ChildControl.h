@@ -3,30 +3,22 @@
 #pragma once
 
 #include "MouseInput.h"
+#include "NativeWindow.h"
 
 namespace ui::win32 {
 
-class ChildControl : public IControlPeer {
+class ChildControl : public IControlPeer, public NativeWindow {
   public:
-    ChildControl(const ChildControl&) = delete;
-    ChildControl& operator=(const ChildControl&) = delete;
-    ~ChildControl() override;
-
-    HWND Handle() const { return FHandle; }
-
     void SetBounds(const TRect& bounds) override;
     void SetVisible(bool visible) override;
     void SetCaption(const std::string& caption) override;
 
   protected:
     ChildControl(IControlHost& host, int tabOrder);
-    // Makes the window's user data point here and puts it at its tab-order place among its
-    // siblings.
-    void Attach(HWND handle);
-    // The control this child window belongs to, or nullptr.
-    static ChildControl* FromHandle(HWND handle);
-    // Forgets the window once Windows has destroyed it with its parent.
-    void Detach();
+    // Makes the window of `window` (class, style) as a child of `parent` with the control's
+    // caption, place and visibility, and puts it at its tab-order place among its siblings.
+    // False when Windows refuses it.
+    bool CreateChild(HWND parent, const ControlParams& params, WindowSpec window);
     void ReportMouse(const MouseMessage& mouse);
 
     IControlHost& FHost;
@@ -34,7 +26,6 @@ class ChildControl : public IControlPeer {
   private:
     void InsertInTabOrder();
 
-    HWND FHandle = nullptr;
     int FTabOrder;
 };
 

@@ -26,22 +26,6 @@ SetLayeredWindowAttributesProc LayeredAttributes() {
     return proc;
 }
 
-bool RegisterFormClass(const std::wstring& name, WNDPROC procedure) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(instance, name.c_str(), &existing))
-        return true;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = name.c_str();
-    return RegisterClassExW(&windowClass) != 0;
-}
-
 } // namespace
 
 FormWindow* FormWindow::FFirst = nullptr;
@@ -54,9 +38,7 @@ FormWindow::FormWindow(IFormHost& host, bool toolWindow) : FHost(host), FToolWin
 }
 
 FormWindow::~FormWindow() {
-    FReady = false;
-    if (FHandle)
-        DestroyWindow(FHandle);
+    DestroyNative();
     if (FUpdateRegion)
         DeleteObject(FUpdateRegion);
     if (FBackground)
@@ -72,19 +54,18 @@ FormWindow::~FormWindow() {
 std::unique_ptr<FormWindow> FormWindow::Create(IFormHost& host, const FormWindowParams& params,
                                                HWND owner) {
     const std::wstring className = Widen(params.ClassName);
-    if (!RegisterFormClass(className, WindowProc))
+    if (!RegisterWindowClass(className.c_str(), CS_DBLCLKS, IDC_ARROW))
         return nullptr;
     std::unique_ptr<FormWindow> form(new FormWindow(host, params.ToolWindow));
-    DWORD style = WS_POPUP | WS_CLIPCHILDREN;
-    DWORD exStyle = 0;
+    WindowSpec spec(className.c_str(), WS_POPUP | WS_CLIPCHILDREN);
+    spec.Caption = Widen(params.Caption);
+    spec.Bounds = params.Bounds;
+    spec.Parent = owner;
     if (params.ToolWindow) {
-        style |= WS_CAPTION | WS_SYSMENU;
-        exStyle |= WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+        spec.Style |= WS_CAPTION | WS_SYSMENU;
+        spec.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
     }
-    const TRect& b = params.Bounds;
-    CreateWindowExW(exStyle, className.c_str(), Widen(params.Caption).c_str(), style, b.Left, b.Top,
-                    b.Width(), b.Height(), owner, nullptr, GetModuleHandleW(nullptr), form.get());
-    if (!form->FHandle)
+    if (!form->CreateNative(spec))
         return nullptr;
     form->FUpdateRegion = CreateRectRgn(0, 0, 0, 0);
     form->FBackgroundColour = params.Background & 0xFFFFFF;
@@ -95,35 +76,18 @@ std::unique_ptr<FormWindow> FormWindow::Create(IFormHost& host, const FormWindow
     return form;
 }
 
+// By the list, not by the window's user data: the windows asked about are any top-level
+// windows, also those of other programs.
 FormWindow* FormWindow::FromHandle(HWND handle) {
     for (FormWindow* form = FFirst; form; form = form->FNext)
-        if (form->FHandle == handle)
+        if (form->Handle() == handle)
             return form;
     return nullptr;
 }
 
-LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* form =
-            static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->FHandle = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form)
-        return DefWindowProcW(window, msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->FHandle = nullptr;
-        form->FReady = false;
-        return DefWindowProcW(window, msg, wParam, lParam);
-    }
-    return form->HandleMessage(msg, wParam, lParam);
-}
-
 LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!FReady)
-        return DefWindowProcW(FHandle, msg, wParam, lParam);
+        return Default(msg, wParam, lParam);
     if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam)) {
         FHost.HostMouse(mouse->Action, mouse->Button, mouse->Shift, mouse->Point);
         return 0;
@@ -148,11 +112,11 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(FBackground);
     }
     case WM_CAPTURECHANGED:
-        if (!FReleasingCapture && reinterpret_cast<HWND>(lParam) != FHandle)
+        if (!FReleasingCapture && reinterpret_cast<HWND>(lParam) != Handle())
             FHost.HostCaptureLost();
         return 0;
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == FHandle && LOWORD(lParam) == HTCLIENT &&
+        if (reinterpret_cast<HWND>(wParam) == Handle() && LOWORD(lParam) == HTCLIENT &&
             SetCursorFromHost())
             return TRUE;
         break;
@@ -174,14 +138,14 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcW(FHandle, msg, wParam, lParam);
+    return Default(msg, wParam, lParam);
 }
 
 // The cursor for the point where the mouse was when the message was sent.
 bool FormWindow::SetCursorFromHost() {
     const TPoint screen = MessageCursorPos();
     POINT point{screen.X, screen.Y};
-    if (!ScreenToClient(FHandle, &point))
+    if (!ScreenToClient(Handle(), &point))
         return false;
     SetCursorShape(FHost.HostCursorAt({point.x, point.y}));
     return true;
@@ -191,21 +155,21 @@ void FormWindow::Paint() {
     // The host composes what is pending first: the areas it composes join the update region
     // now and are copied by this paint, not by a second one.
     RECT pending{};
-    GetUpdateRect(FHandle, &pending, FALSE);
+    GetUpdateRect(Handle(), &pending, FALSE);
     FHost.HostPaint(FromRect(pending));
     // The update region's own rectangles, when there are few, so that two small changes far
     // apart do not copy everything between them.
-    constexpr DWORD MaxRects = 16;
+    constexpr DWORD kMaxRects = 16;
     struct {
         RGNDATAHEADER Header;
-        RECT Rects[MaxRects];
+        RECT Rects[kMaxRects];
     } region{};
     DWORD count = 0;
-    if (GetUpdateRgn(FHandle, FUpdateRegion, FALSE) > NULLREGION &&
+    if (GetUpdateRgn(Handle(), FUpdateRegion, FALSE) > NULLREGION &&
         GetRegionData(FUpdateRegion, sizeof(region), reinterpret_cast<RGNDATA*>(&region)) != 0)
-        count = std::min(region.Header.nCount, MaxRects);
+        count = std::min(region.Header.nCount, kMaxRects);
     PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(FHandle, &paint);
+    const HDC dc = BeginPaint(Handle(), &paint);
     if (count == 0) {
         region.Rects[0] = paint.rcPaint;
         count = 1;
@@ -213,13 +177,13 @@ void FormWindow::Paint() {
     const TBitmap& frame = FHost.HostSurface();
     for (DWORD i = 0; i < count; ++i)
         Copy(dc, frame, region.Rects[i]);
-    EndPaint(FHandle, &paint);
+    EndPaint(Handle(), &paint);
 }
 
 void FormWindow::PaintInto(HDC dc) {
     RECT area{};
     if (GetClipBox(dc, &area) <= NULLREGION)
-        GetClientRect(FHandle, &area);
+        GetClientRect(Handle(), &area);
     FHost.HostPaint(FromRect(area));
     Copy(dc, FHost.HostSurface(), area);
 }
@@ -240,37 +204,37 @@ void FormWindow::Copy(HDC dc, const TBitmap& frame, const RECT& area) {
 }
 
 void FormWindow::SetCaption(const std::string& caption) {
-    SetWindowTextW(FHandle, Widen(caption).c_str());
+    SetWindowTextW(Handle(), Widen(caption).c_str());
 }
 
 void FormWindow::SetBounds(const TRect& outer) {
-    SetWindowPos(FHandle, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+    SetWindowPos(Handle(), nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TRect FormWindow::Bounds() const {
     RECT r{};
-    GetWindowRect(FHandle, &r);
+    GetWindowRect(Handle(), &r);
     return FromRect(r);
 }
 
 TRect FormWindow::ClientRect() const {
     RECT r{};
-    GetClientRect(FHandle, &r);
-    MapWindowPoints(FHandle, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    GetClientRect(Handle(), &r);
+    MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
     return FromRect(r);
 }
 
 void FormWindow::SetClientSize(int width, int height) {
     RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(FHandle, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(FHandle, GWL_EXSTYLE)));
-    SetWindowPos(FHandle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
+    SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetStayOnTop(bool on) {
-    SetWindowPos(FHandle, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(Handle(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -278,20 +242,20 @@ bool FormWindow::SetColorKey(TColor key) {
     const SetLayeredWindowAttributesProc setAttributes = LayeredAttributes();
     if (!setAttributes)
         return false;
-    SetWindowLongW(FHandle, GWL_EXSTYLE, GetWindowLongW(FHandle, GWL_EXSTYLE) | WS_EX_LAYERED);
-    return setAttributes(FHandle, key & 0xFFFFFF, 255, LWA_COLORKEY) != FALSE;
+    SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    return setAttributes(Handle(), key & 0xFFFFFF, 255, LWA_COLORKEY) != FALSE;
 }
 
 // A form shown with activation also comes to the front of its band, whatever the activation
 // itself does to the stacking order.
 void FormWindow::Show(bool activate) {
-    ShowWindow(FHandle, FMaximized ? SW_SHOWMAXIMIZED : activate ? SW_SHOW : SW_SHOWNA);
+    ShowWindow(Handle(), FMaximized ? SW_SHOWMAXIMIZED : activate ? SW_SHOW : SW_SHOWNA);
     if (activate)
-        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void FormWindow::Hide() {
-    ShowWindow(FHandle, SW_HIDE);
+    ShowWindow(Handle(), SW_HIDE);
 }
 
 void FormWindow::SetMaximized(bool on) {
@@ -300,20 +264,20 @@ void FormWindow::SetMaximized(bool on) {
 
 void FormWindow::Invalidate(const TRect& client) {
     const RECT r = ToRect(client);
-    InvalidateRect(FHandle, &r, FALSE);
+    InvalidateRect(Handle(), &r, FALSE);
 }
 
 void FormWindow::Update() {
-    UpdateWindow(FHandle);
+    UpdateWindow(Handle());
 }
 
 void FormWindow::SetCapture() {
-    if (GetCapture() != FHandle)
-        ::SetCapture(FHandle);
+    if (GetCapture() != Handle())
+        ::SetCapture(Handle());
 }
 
 void FormWindow::ReleaseCapture() {
-    if (GetCapture() != FHandle)
+    if (GetCapture() != Handle())
         return;
     FReleasingCapture = true;
     ::ReleaseCapture();

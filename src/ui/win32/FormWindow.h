@@ -5,24 +5,20 @@
 // from the topmost band while it is open.
 #pragma once
 
+#include "NativeWindow.h"
 #include "TopDownDib.h"
 
 namespace ui::win32 {
 
-class FormWindow final : public IFormPeer {
+class FormWindow final : public IFormPeer, public NativeWindow {
   public:
     // Created hidden, owned by `owner` (the application window), so it has no task-bar entry of
     // its own. nullptr when Windows refuses the window.
     static std::unique_ptr<FormWindow> Create(IFormHost& host, const FormWindowParams& params,
                                               HWND owner);
-    FormWindow(const FormWindow&) = delete;
-    FormWindow& operator=(const FormWindow&) = delete;
     ~FormWindow() override;
 
-    HWND Handle() const { return FHandle; }
     bool IsToolWindow() const { return FToolWindow; }
-    static FormWindow* First() { return FFirst; }
-    FormWindow* Next() const { return FNext; }
     // The form window whose handle this is, or nullptr.
     static FormWindow* FromHandle(HWND handle);
 
@@ -43,8 +39,7 @@ class FormWindow final : public IFormPeer {
 
   private:
     FormWindow(IFormHost& host, bool toolWindow);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint();
     // Copies the frame into `dc` where it may draw (its clip box), composing what is pending.
     void PaintInto(HDC dc);
@@ -52,10 +47,9 @@ class FormWindow final : public IFormPeer {
     bool SetCursorFromHost();
 
     IFormHost& FHost;
-    HWND FHandle = nullptr;
     bool FToolWindow;
-    // The host hears nothing until the constructor is done: CreateWindowEx already sends
-    // WM_MOVE and WM_SIZE.
+    // The host hears nothing until Create is done: CreateWindowEx already sends WM_MOVE and
+    // WM_SIZE.
     bool FReady = false;
     bool FMaximized = false;
     bool FReleasingCapture = false;

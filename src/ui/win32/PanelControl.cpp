@@ -1,29 +1,12 @@
 #include "PanelControl.h"
 
-#include "Utf.h"
-
 #include <string>
 
 namespace ui::win32 {
 
 namespace {
 
-constexpr wchar_t PanelClassName[] = L"TPanel";
-
-bool RegisterPanelClass(WNDPROC procedure) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(instance, PanelClassName, &existing))
-        return true;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = PanelClassName;
-    return RegisterClassExW(&windowClass) != 0;
-}
+constexpr wchar_t kPanelClassName[] = L"TPanel";
 
 } // namespace
 
@@ -38,31 +21,15 @@ PanelControl::~PanelControl() {
 
 std::unique_ptr<PanelControl> PanelControl::Create(HWND parent, IControlHost& host,
                                                    const ControlParams& params, HFONT font) {
-    if (!RegisterPanelClass(WindowProc))
-        return nullptr;
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    if (params.Visible)
-        style |= WS_VISIBLE;
-    const TRect& b = params.Bounds;
-    const HWND handle =
-        CreateWindowExW(0, PanelClassName, Widen(params.Caption).c_str(), style, b.Left, b.Top,
-                        b.Width(), b.Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!handle)
+    if (!RegisterWindowClass(kPanelClassName, 0, IDC_ARROW))
         return nullptr;
     std::unique_ptr<PanelControl> panel(new PanelControl(host, params, font));
-    panel->Attach(handle);
+    if (!panel->CreateChild(parent, params, WindowSpec(kPanelClassName, WS_CLIPSIBLINGS)))
+        return nullptr;
     return panel;
 }
 
-LRESULT CALLBACK PanelControl::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* panel = static_cast<PanelControl*>(FromHandle(window));
-    if (!panel)
-        return DefWindowProcW(window, msg, wParam, lParam);
-    return panel->HandleMessage(msg, wParam, lParam);
-}
-
 LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const HWND window = Handle();
     if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam)) {
         Mouse(*mouse);
         return 0;
@@ -85,13 +52,10 @@ LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         FPressed = false;
         return 0;
-    case WM_NCDESTROY:
-        Detach();
-        return DefWindowProcW(window, msg, wParam, lParam);
     default:
         break;
     }
-    return DefWindowProcW(window, msg, wParam, lParam);
+    return Default(msg, wParam, lParam);
 }
 
 // A click is a left press and a left release both over the panel, as a button's: a release

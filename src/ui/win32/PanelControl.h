@@ -20,8 +20,7 @@ class PanelControl final : public ChildControl {
 
   private:
     PanelControl(IControlHost& host, const ControlParams& params, HFONT font);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Mouse(const MouseMessage& mouse);
     void Paint();
 

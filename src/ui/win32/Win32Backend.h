@@ -8,7 +8,8 @@
 namespace ui::win32 {
 
 // The platform of the running Windows program; the application window that carries the
-// program's task-bar entry exists from here on.
+// program's task-bar entry exists from here on. nullptr when Windows refuses that window: the
+// program then has nothing to show.
 std::unique_ptr<IPlatform> CreateWin32Platform();
 
 } // namespace ui::win32

@@ -16,7 +16,14 @@
 
 namespace ui::win32 {
 
-Win32Platform::Win32Platform() : FApp(std::make_unique<AppWindow>()) {}
+std::unique_ptr<Win32Platform> Win32Platform::Create() {
+    std::unique_ptr<AppWindow> app = AppWindow::Create();
+    if (!app)
+        return nullptr;
+    return std::unique_ptr<Win32Platform>(new Win32Platform(std::move(app)));
+}
+
+Win32Platform::Win32Platform(std::unique_ptr<AppWindow> app) : FApp(std::move(app)) {}
 
 void Win32Platform::SetApplicationHost(IApplicationHost* host) {
     FApp->SetHost(host);
@@ -191,5 +198,5 @@ void Win32Platform::ReportMemoryLeaks() {
 } // namespace ui::win32
 
 std::unique_ptr<ui::IPlatform> ui::win32::CreateWin32Platform() {
-    return std::make_unique<Win32Platform>();
+    return Win32Platform::Create();
 }

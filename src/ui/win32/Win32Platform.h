@@ -12,7 +12,8 @@ namespace ui::win32 {
 
 class Win32Platform final : public IPlatform {
   public:
-    Win32Platform();
+    // nullptr when Windows refuses the application window.
+    static std::unique_ptr<Win32Platform> Create();
 
     void SetApplicationHost(IApplicationHost* host) override;
     void SetApplicationTitle(const std::string& title) override;
@@ -46,6 +47,8 @@ class Win32Platform final : public IPlatform {
     void ReportMemoryLeaks() override;
 
   private:
+    explicit Win32Platform(std::unique_ptr<AppWindow> app);
+
     std::unique_ptr<AppWindow> FApp;
     FontCache FFonts;
     std::unique_ptr<TextRenderer> FText;
