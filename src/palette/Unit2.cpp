@@ -59,8 +59,6 @@ TForm2::TForm2() {
     SetFormStyle(fsStayOnTop);
     SetColor(clBtnFace);
     Font = TFont{"Tahoma", -11, clWindowText};
-    // Laid out in pixels, font included, whatever the display's resolution.
-    Scaled = false;
 
     Shape4 = AddSwatch(*this, "Shape4", 127);
     Shape4->SetBrushColor(clBlack);
@@ -99,8 +97,9 @@ TForm2::TForm2() {
 
 void TForm2::FormCreate(TObject*) {
     SetCaption(Application->Title());
-    SetClientWidth(110);
-    SetClientHeight(190);
+    // The layout's pixels are those of 96 pixels per inch; the palette scales as a whole.
+    SetClientWidth(ScaleValue(110));
+    SetClientHeight(ScaleValue(190));
     SetLeft(35);
     SetTop(35);
     FOldWndProc = WindowProc;
@@ -203,9 +202,11 @@ void TForm2::SMUp(TObject* Sender, TMouseButton, TShiftState, int, int) {
     DrawRulers();
 }
 
+// A change of resolution can grow the palette past an edge where it stands, without moving it:
+// it is kept on the screen then as after a move.
 void TForm2::PaletteWndProc(TMessage& Message) {
     FOldWndProc(Message);
-    if (Message.Msg == WM_MOVE)
+    if (Message.Msg == WM_MOVE || Message.Msg == WM_DPICHANGED)
         KeepOnScreen();
 }
 

@@ -27,7 +27,7 @@ class TApplication : public TComponent, private IApplicationHost {
         auto form = std::make_unique<T>();
         reference = form.get();
         FForms.push_back(std::move(form));
-        reference->ScaleToPixelsPerInch(PixelsPerInch());
+        reference->ScaleForPPI(PixelsPerInch());
         reference->AfterConstruction();
         if (FMainForm == nullptr) {
             reference->HandleNeeded();

@@ -8,10 +8,27 @@ namespace ui {
 TControl::TControl(TForm& parent) : FParent(&parent) {}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    ApplyBounds(TRect::FromSize(left, top, std::max(width, 0), std::max(height, 0)));
+    if (FParent->LayoutScaled())
+        FLayoutBounds.reset();
+    else
+        FLayoutBounds = FBounds;
+}
+
+void TControl::ApplyBounds(const TRect& bounds) {
     const TRect old = FBounds;
-    FBounds = TRect::FromSize(left, top, std::max(width, 0), std::max(height, 0));
+    FBounds = bounds;
     if (!(old == FBounds))
         Changed(old);
+}
+
+void TControl::ScaleForPPI(int pixelsPerInch) {
+    if (!FLayoutBounds)
+        return;
+    const TRect& r = *FLayoutBounds;
+    ApplyBounds(TRect::FromSize(MulDiv(r.Left, pixelsPerInch, 96), MulDiv(r.Top, pixelsPerInch, 96),
+                                MulDiv(r.Width(), pixelsPerInch, 96),
+                                MulDiv(r.Height(), pixelsPerInch, 96)));
 }
 
 void TControl::SetLeft(int value) {
@@ -107,6 +124,18 @@ void TLabel::SetCaption(const std::string& value) {
     FParent->ControlChanged(*this, FBounds);
 }
 
+// A label sized to its text takes the size of its text in the scaled font.
+void TLabel::ScaleForPPI(int pixelsPerInch) {
+    TGraphicControl::ScaleForPPI(pixelsPerInch);
+    if (AutoSize && FLayoutBounds)
+        AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    const TextMask& m = GlyphsFor({FParent->Font.Name, FParent->Font.Height}, FCaption);
+    ApplyBounds(TRect::FromSize(Left(), Top(), m.Width, m.Height));
+}
+
 void TLabel::Paint(TCanvas& canvas) {
     canvas.Font = FParent->Font;
     canvas.Brush.Style = bsClear;
@@ -130,6 +159,13 @@ ControlParams TWinControl::Params() const {
     p.Font = {FParent->Font.Name, FParent->Font.Height};
     p.Background = ColorToRGB(FParent->Color());
     return p;
+}
+
+// A native control takes its form's scaled font as well as its place.
+void TWinControl::ScaleForPPI(int pixelsPerInch) {
+    TControl::ScaleForPPI(pixelsPerInch);
+    if (FPeer)
+        FPeer->SetFont({FParent->Font.Name, FParent->Font.Height});
 }
 
 void TWinControl::CreatePeer(IFormPeer& parent) {

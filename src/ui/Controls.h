@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class TControl : public TComponent {
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign value);
 
+    // Scales the place its form's layout gave it (for 96 pixels per inch) to `pixelsPerInch`;
+    // a control that the program placed itself keeps its pixels.
+    virtual void ScaleForPPI(int pixelsPerInch);
+
     // Moves the control to the top of its form's z-order.
     void BringToFront();
     // Has the form repaint now, before returning.
@@ -74,9 +79,12 @@ class TControl : public TComponent {
 
   protected:
     virtual void Changed(const TRect& oldBounds);
+    void ApplyBounds(const TRect& bounds);
 
     TForm* FParent;
     TRect FBounds;
+    // Where the form's layout placed it, for 96 pixels per inch; none once the program placed it.
+    std::optional<TRect> FLayoutBounds;
     bool FVisible = true;
     TAlign FAlign = alNone;
 };
@@ -150,9 +158,11 @@ class TLabel : public TGraphicControl {
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value);
     bool AutoSize = true;
+    void ScaleForPPI(int pixelsPerInch) override;
 
   protected:
     void Paint(TCanvas& canvas) override;
+    void AdjustSize();
 
   private:
     std::string FCaption;
@@ -163,6 +173,7 @@ class TWinControl : public TControl, public IControlHost {
   public:
     using TControl::TControl;
     void CreatePeer(IFormPeer& parent);
+    void ScaleForPPI(int pixelsPerInch) override;
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value);
     int TabOrder = 0;

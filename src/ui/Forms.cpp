@@ -83,16 +83,20 @@ void TForm::SetTop(int value) {
     }
 }
 
+// A scaled form remembers its client size at 96 pixels per inch too, so that it scales to any
+// other resolution from there, not from a size already rounded for another one.
 void TForm::SetClientWidth(int value) {
     HandleNeeded();
     FPeer->SetClientSize(value, FClientHeight);
     UpdateBoundsFromPeer();
+    FLayoutClientSize.X = MulDiv(value, 96, FPixelsPerInch);
 }
 
 void TForm::SetClientHeight(int value) {
     HandleNeeded();
     FPeer->SetClientSize(FClientWidth, value);
     UpdateBoundsFromPeer();
+    FLayoutClientSize.Y = MulDiv(value, 96, FPixelsPerInch);
 }
 
 TPoint TForm::ClientToScreen(TPoint p) const {
@@ -156,12 +160,21 @@ void TForm::AlignToWorkArea() {
     UpdateBoundsFromPeer();
 }
 
-void TForm::ScaleToPixelsPerInch(int pixelsPerInch) {
-    if (!Scaled || pixelsPerInch == 96 || pixelsPerInch <= 0)
+int TForm::ScaleValue(int value) const {
+    return MulDiv(value, FPixelsPerInch, 96);
+}
+
+void TForm::ScaleForPPI(int pixelsPerInch) {
+    if (!FLayoutScaled) {
+        FLayoutScaled = true;
+        FLayoutFontHeight = Font.Height;
+    }
+    if (!Scaled || pixelsPerInch <= 0 || pixelsPerInch == FPixelsPerInch)
         return;
-    // Rounded to the nearest pixel, as the platform scales a font height.
-    const int scaled = (std::abs(Font.Height) * pixelsPerInch + 48) / 96;
-    Font.Height = Font.Height < 0 ? -scaled : scaled;
+    FPixelsPerInch = pixelsPerInch;
+    Font.Height = ScaleValue(FLayoutFontHeight);
+    for (TControl* c : FZOrder)
+        c->ScaleForPPI(pixelsPerInch);
 }
 
 void TForm::AfterConstruction() {
@@ -234,6 +247,28 @@ void TForm::WndProc(TMessage& message) {
         if (message.WParam == SPI_SETWORKAREA && FAlign == alClient && FVisible)
             AlignToWorkArea();
         break;
+    case WM_DPICHANGED: {
+        // The layout scales to the new resolution and the window goes where the system suggests,
+        // its client area scaled from the layout's (a form aligned to the work area stays
+        // aligned to it).
+        ScaleForPPI(static_cast<int>(message.WParam & 0xFFFF));
+        if (FAlign == alClient) {
+            if (FVisible)
+                AlignToWorkArea();
+            break;
+        }
+        if (!FPeer || !Scaled)
+            break;
+        const TRect& suggested = *reinterpret_cast<const TRect*>(message.LParam);
+        const TRect now = FPeer->Bounds();
+        FPeer->SetBounds(TRect::FromSize(suggested.Left, suggested.Top, now.Width(), now.Height()));
+        if (FLayoutClientSize.X > 0 && FLayoutClientSize.Y > 0)
+            FPeer->SetClientSize(ScaleValue(FLayoutClientSize.X), ScaleValue(FLayoutClientSize.Y));
+        else
+            FPeer->SetBounds(suggested);
+        UpdateBoundsFromPeer();
+        break;
+    }
     default:
         break;
     }
@@ -267,6 +302,12 @@ bool TForm::HostQueryEndSession() {
 
 void TForm::HostWorkAreaChanged() {
     Dispatch(WM_SETTINGCHANGE, SPI_SETWORKAREA);
+}
+
+void TForm::HostDpiChanged(int pixelsPerInch, const TRect& suggested) {
+    TRect rect = suggested;
+    Dispatch(WM_DPICHANGED, MakeWParam(pixelsPerInch, pixelsPerInch),
+             reinterpret_cast<std::intptr_t>(&rect));
 }
 
 void TForm::BringControlToFront(TControl& control) {

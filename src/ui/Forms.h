@@ -53,11 +53,20 @@ class TForm : public TComponent, private IFormHost {
     void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value) { FWindowState = value; }
-    // The font's height is given for 96 pixels per inch; a scaled form's font follows the
-    // display's resolution once the form is constructed (-11 becomes -14 at 120).
+    // A form's layout (its font and the places of the controls its layout function sets) is
+    // given for 96 pixels per inch. A scaled form follows the display's resolution: once it is
+    // constructed, and again whenever the resolution changes while it runs, its font and those
+    // controls are scaled from 96 to the resolution of the moment (-11 becomes -14 at 120). A
+    // control that the program places later keeps its pixels.
     TFont Font;
     bool Scaled = true;
-    void ScaleToPixelsPerInch(int pixelsPerInch);
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    // A length of the layout, given for 96 pixels per inch, at the form's resolution.
+    int ScaleValue(int value) const;
+    void ScaleForPPI(int pixelsPerInch);
+    // Whether the layout is done: from then on, a control placed by the program keeps its
+    // pixels when the form is scaled.
+    bool LayoutScaled() const { return FLayoutScaled; }
 
     // Outer frame, screen pixels.
     int Left() const { return FBounds.Left; }
@@ -133,6 +142,7 @@ class TForm : public TComponent, private IFormHost {
     void HostCloseRequested() override;
     bool HostQueryEndSession() override;
     void HostWorkAreaChanged() override;
+    void HostDpiChanged(int pixelsPerInch, const TRect& suggested) override;
     void HostPaint(const TRect& area) override;
     const TBitmap& HostSurface() const override { return FCompositor.Surface(); }
     void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
@@ -159,6 +169,10 @@ class TForm : public TComponent, private IFormHost {
     TAlign FAlign = alNone;
     TBorderStyle FBorderStyle = bsNone;
     TWindowState FWindowState = wsNormal;
+    int FPixelsPerInch = 96;
+    bool FLayoutScaled = false;
+    int FLayoutFontHeight = 0;
+    TPoint FLayoutClientSize; // 0 where the program never set it
     TRect FBounds{0, 0, 320, 240};
     int FClientWidth = 320;
     int FClientHeight = 240;

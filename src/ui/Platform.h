@@ -54,6 +54,9 @@ class IFormHost {
     virtual bool HostQueryEndSession() = 0;
     // The primary monitor's work area changed.
     virtual void HostWorkAreaChanged() = 0;
+    // The display's resolution for the window changed to `pixelsPerInch`; `suggested` is the
+    // outer rectangle (screen pixels) the system suggests for the window at it.
+    virtual void HostDpiChanged(int pixelsPerInch, const TRect& suggested) = 0;
     // The window must show `area` (client coordinates): compose whatever is pending. The
     // backend then copies `area` from HostSurface().
     virtual void HostPaint(const TRect& area) = 0;
@@ -138,6 +141,7 @@ class IControlPeer {
     virtual void SetBounds(const TRect& bounds) = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetFont(const FontSpec& font) = 0;
     virtual void SetChecked(bool checked) = 0;
     virtual bool Checked() const = 0;
     virtual void SetBevelInner(Bevel bevel) = 0;

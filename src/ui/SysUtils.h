@@ -29,6 +29,10 @@ inline constexpr const char* kWindowRefused = "ウィンドウを作成できま
 
 std::string IntToStr(int value);
 
+// number * numerator / denominator, rounded to the nearest integer, halves away from zero (the
+// platform's MulDiv, by which it scales a length from one resolution to another).
+int MulDiv(int number, int numerator, int denominator);
+
 // Raises EAssertionFailed with "<message> (<source file name>, <line> 行)" naming the line of
 // the call when `condition` is false.
 void Assert(bool condition, const std::string& message,

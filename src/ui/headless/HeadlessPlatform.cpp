@@ -3,6 +3,7 @@
 #include "ui/Bitmap.h"
 #include "ui/LeakCounter.h"
 #include "ui/LeakReport.h"
+#include "ui/SysUtils.h"
 
 #include <algorithm>
 #include <array>
@@ -251,6 +252,25 @@ void HeadlessPlatform::EndSession() {
         FAppHost->HostEndSession();
 }
 
+void HeadlessPlatform::ChangePixelsPerInch(int pixelsPerInch) {
+    const int old = FOptions.PixelsPerInch;
+    const std::vector<HeadlessWindow*> windows = FStack;
+    std::vector<TRect> clients;
+    for (HeadlessWindow* w : windows)
+        clients.push_back(w->ClientRect());
+    FOptions.PixelsPerInch = pixelsPerInch;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const TRect f = windows[i]->FrameWidths();
+        const TRect outer = windows[i]->Bounds();
+        const TRect suggested =
+            TRect::FromSize(outer.Left, outer.Top,
+                            MulDiv(clients[i].Width(), pixelsPerInch, old) + f.Left + f.Right,
+                            MulDiv(clients[i].Height(), pixelsPerInch, old) + f.Top + f.Bottom);
+        windows[i]->Host().HostDpiChanged(pixelsPerInch, suggested);
+    }
+    DeliverPaints();
+}
+
 void HeadlessPlatform::ChangeWorkArea(const TRect& area) {
     FWorkArea = area;
     const std::vector<HeadlessWindow*> windows = FStack;
@@ -449,9 +469,14 @@ HeadlessWindow::~HeadlessWindow() {
     FPlatform.Forget(*this);
 }
 
+// A tool window: a 3-pixel frame and a caption of 19 pixels, at 96 pixels per inch; both scale
+// with the display's resolution, as Windows' per-monitor metrics do.
 TRect HeadlessWindow::FrameWidths() const {
-    // A tool window: a 3-pixel frame and a small caption.
-    return FParams.ToolWindow ? TRect{3, 22, 3, 3} : TRect{};
+    if (!FParams.ToolWindow)
+        return {};
+    const int dpi = FPlatform.PixelsPerInch();
+    const int frame = MulDiv(3, dpi, 96);
+    return {frame, frame + MulDiv(19, dpi, 96), frame, frame};
 }
 
 TRect HeadlessWindow::ClientRect() const {

@@ -76,6 +76,10 @@ class HeadlessPlatform : public IPlatform {
     // The work area changes, and every window hears of it, as the system tells every top-level
     // window.
     void ChangeWorkArea(const TRect& area);
+    // The display's resolution changes, as when the user picks another scaling or the window's
+    // monitor changes: every window is told, with the outer rectangle that keeps its corner and
+    // scales its client area, in a frame of the new resolution.
+    void ChangePixelsPerInch(int pixelsPerInch);
 
     std::deque<ColorAnswer> ColorAnswers;
     std::deque<int> MessageAnswers; // button index; the cancel button when none is queued
@@ -231,6 +235,7 @@ class HeadlessControl : public IControlPeer {
     void SetBounds(const TRect& bounds) override { FParams.Bounds = bounds; }
     void SetVisible(bool visible) override { FParams.Visible = visible; }
     void SetCaption(const std::string& caption) override { FParams.Caption = caption; }
+    void SetFont(const FontSpec& font) override { FParams.Font = font; }
     void SetChecked(bool checked) override { FParams.Checked = checked; }
     bool Checked() const override { return FParams.Checked; }
     void SetBevelInner(Bevel bevel) override { FBevel = bevel; }

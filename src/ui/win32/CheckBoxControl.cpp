@@ -2,16 +2,18 @@
 
 namespace ui::win32 {
 
-CheckBoxControl::CheckBoxControl(IControlHost& host, int tabOrder) : ChildControl(host, tabOrder) {}
+CheckBoxControl::CheckBoxControl(IControlHost& host, int tabOrder, FontCache& fonts)
+    : ChildControl(host, tabOrder, fonts) {}
 
 std::unique_ptr<CheckBoxControl> CheckBoxControl::Create(HWND parent, IControlHost& host,
-                                                         const ControlParams& params, HFONT font) {
-    std::unique_ptr<CheckBoxControl> box(new CheckBoxControl(host, params.TabOrder));
+                                                         const ControlParams& params,
+                                                         FontCache& fonts) {
+    std::unique_ptr<CheckBoxControl> box(new CheckBoxControl(host, params.TabOrder, fonts));
     WindowSpec window(L"BUTTON", BS_AUTOCHECKBOX | (params.TabStop ? WS_TABSTOP : 0));
     window.SystemClass = true;
     if (!box->CreateChild(parent, params, window))
         return nullptr;
-    SendMessageW(box->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    box->SetFont(params.Font);
     box->SetChecked(params.Checked);
     return box;
 }

@@ -12,14 +12,14 @@ class CheckBoxControl final : public ChildControl {
   public:
     // nullptr when Windows refuses the window.
     static std::unique_ptr<CheckBoxControl> Create(HWND parent, IControlHost& host,
-                                                   const ControlParams& params, HFONT font);
+                                                   const ControlParams& params, FontCache& fonts);
 
     void SetChecked(bool checked) override;
     bool Checked() const override;
     void SetBevelInner(Bevel) override {}
 
   private:
-    CheckBoxControl(IControlHost& host, int tabOrder);
+    CheckBoxControl(IControlHost& host, int tabOrder, FontCache& fonts);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 

@@ -4,7 +4,8 @@
 
 namespace ui::win32 {
 
-ChildControl::ChildControl(IControlHost& host, int tabOrder) : FHost(host), FTabOrder(tabOrder) {}
+ChildControl::ChildControl(IControlHost& host, int tabOrder, FontCache& fonts)
+    : FHost(host), FTabOrder(tabOrder), FFonts(fonts) {}
 
 bool ChildControl::CreateChild(HWND parent, const ControlParams& params, WindowSpec window) {
     window.Caption = Widen(params.Caption);
@@ -51,6 +52,11 @@ void ChildControl::SetVisible(bool visible) {
 void ChildControl::SetCaption(const std::string& caption) {
     SetWindowTextW(Handle(), Widen(caption).c_str());
     InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void ChildControl::SetFont(const FontSpec& font) {
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFonts.Get(font, DEFAULT_QUALITY)),
+                 TRUE);
 }
 
 void ChildControl::ReportMouse(const MouseMessage& mouse) {

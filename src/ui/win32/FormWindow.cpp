@@ -135,6 +135,9 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == SPI_SETWORKAREA)
             FHost.HostWorkAreaChanged();
         break;
+    case WM_DPICHANGED:
+        FHost.HostDpiChanged(LOWORD(wParam), FromRect(*reinterpret_cast<const RECT*>(lParam)));
+        return 0;
     default:
         break;
     }
@@ -225,10 +228,13 @@ TRect FormWindow::ClientRect() const {
     return FromRect(r);
 }
 
+// The frame for the window's own resolution, which with per-monitor awareness can differ from the
+// system's.
 void FormWindow::SetClientSize(int width, int height) {
     RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
+    AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)),
+                           WindowDpi(Handle()));
     SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

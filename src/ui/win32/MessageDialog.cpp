@@ -19,10 +19,20 @@ struct alignas(4) EmptyTemplate {
 
 } // namespace
 
-MessageDialog::MessageDialog(const MessageDialogParams& params) : FParams(params) {
+MessageDialog::MessageDialog(const MessageDialogParams& params) : FParams(params) {}
+
+// The system's message font at a resolution: per-monitor where Windows can give it (Windows 10
+// 1607 on), else the system's.
+void MessageDialog::MakeFont(UINT dpi) {
+    static const auto forDpi =
+        User32Function<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT)>("SystemParametersInfoForDpi");
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    const bool known =
+        forDpi
+            ? forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi) != FALSE
+            : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) != FALSE;
+    if (known)
         FFont = CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
@@ -77,6 +87,7 @@ void MessageDialog::Layout(HWND dialog) {
                              : FParams.Icon == DialogIcon::Error  ? IDI_HAND
                                                                   : nullptr;
     const std::wstring text = Widen(FParams.Text);
+    MakeFont(WindowDpi(dialog));
     const MessageDialogLayout layout = LayOutMessageDialog(Measure(dialog, text, iconName));
 
     const auto child = [&](LPCWSTR windowClass, const std::wstring& caption, DWORD style,
@@ -121,13 +132,14 @@ MessageDialogMeasures MessageDialog::Measure(HWND dialog, const std::wstring& te
     measures.ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
     if (iconName)
         measures.IconSize = GetSystemMetrics(SM_CXICON);
+    measures.Dpi = static_cast<int>(WindowDpi(dialog));
     RECT frame{};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
+    AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)),
+                           static_cast<UINT>(measures.Dpi));
     measures.Frame = {frame.left, frame.top, frame.right, frame.bottom};
 
     const HDC dc = GetDC(dialog);
-    measures.Dpi = GetDeviceCaps(dc, LOGPIXELSY);
     const HGDIOBJ previousFont = SelectObject(dc, FFont ? FFont : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);

@@ -27,6 +27,7 @@ class MessageDialog {
     void Layout(HWND dialog);
     MessageDialogMeasures Measure(HWND dialog, const std::wstring& text, LPCWSTR iconName) const;
     int ButtonCount() const { return static_cast<int>(FParams.Buttons.size()); }
+    void MakeFont(UINT dpi);
 
     const MessageDialogParams& FParams;
     HFONT FFont = nullptr;

@@ -10,22 +10,22 @@ constexpr wchar_t kPanelClassName[] = L"TPanel";
 
 } // namespace
 
-PanelControl::PanelControl(IControlHost& host, const ControlParams& params, HFONT font)
-    : ChildControl(host, params.TabOrder),
-      FBackground(CreateSolidBrush(params.Background & 0xFFFFFF)), FFont(font),
-      FCursor(params.Cursor) {}
+PanelControl::PanelControl(IControlHost& host, const ControlParams& params, FontCache& fonts)
+    : ChildControl(host, params.TabOrder, fonts),
+      FBackground(CreateSolidBrush(params.Background & 0xFFFFFF)), FCursor(params.Cursor) {}
 
 PanelControl::~PanelControl() {
     DeleteObject(FBackground);
 }
 
 std::unique_ptr<PanelControl> PanelControl::Create(HWND parent, IControlHost& host,
-                                                   const ControlParams& params, HFONT font) {
+                                                   const ControlParams& params, FontCache& fonts) {
     if (!RegisterWindowClass(kPanelClassName, 0, IDC_ARROW))
         return nullptr;
-    std::unique_ptr<PanelControl> panel(new PanelControl(host, params, font));
+    std::unique_ptr<PanelControl> panel(new PanelControl(host, params, fonts));
     if (!panel->CreateChild(parent, params, WindowSpec(kPanelClassName, WS_CLIPSIBLINGS)))
         return nullptr;
+    panel->SetFont(params.Font);
     return panel;
 }
 
@@ -40,6 +40,13 @@ LRESULT PanelControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SETFONT:
+        FFont = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(Handle(), nullptr, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(FFont);
     case WM_SETCURSOR:
         if (LOWORD(lParam) != HTCLIENT)
             break;

@@ -11,7 +11,7 @@ class PanelControl final : public ChildControl {
   public:
     // nullptr when Windows refuses the window.
     static std::unique_ptr<PanelControl> Create(HWND parent, IControlHost& host,
-                                                const ControlParams& params, HFONT font);
+                                                const ControlParams& params, FontCache& fonts);
     ~PanelControl() override;
 
     void SetChecked(bool) override {}
@@ -19,13 +19,13 @@ class PanelControl final : public ChildControl {
     void SetBevelInner(Bevel bevel) override;
 
   private:
-    PanelControl(IControlHost& host, const ControlParams& params, HFONT font);
+    PanelControl(IControlHost& host, const ControlParams& params, FontCache& fonts);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Mouse(const MouseMessage& mouse);
     void Paint();
 
     HBRUSH FBackground;
-    HFONT FFont;
+    HFONT FFont = nullptr; // the fonts' cache keeps it
     TCursor FCursor;
     Bevel FBevel = Bevel::None;
     bool FTracking = false;

@@ -27,4 +27,27 @@ template <class Proc> Proc User32Function(const char* name) {
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// The resolution a window is drawn at: with per-monitor awareness its monitor's (Windows 10 1607
+// on), else the system's.
+inline UINT WindowDpi(HWND window) {
+    static const auto dpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (dpiForWindow)
+        return dpiForWindow(window);
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
+// Grows a client rectangle into the outer rectangle of a window with these styles, with the
+// frame and caption metrics of `dpi` where Windows can give them for any resolution.
+inline void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
+    static const auto forDpi =
+        User32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    if (forDpi)
+        forDpi(&rect, style, FALSE, exStyle, dpi);
+    else
+        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
 } // namespace ui::win32

@@ -82,10 +82,9 @@ std::unique_ptr<IFormPeer> Win32Platform::CreateFormWindow(IFormHost& host,
 std::unique_ptr<IControlPeer> Win32Platform::CreateControl(IFormPeer& parent, IControlHost& host,
                                                            const ControlParams& params) {
     const HWND parentWindow = static_cast<FormWindow&>(parent).Handle();
-    const HFONT font = FFonts.Get(params.Font, DEFAULT_QUALITY);
     if (params.Kind == ControlKind::CheckBox)
-        return CheckBoxControl::Create(parentWindow, host, params, font);
-    return PanelControl::Create(parentWindow, host, params, font);
+        return CheckBoxControl::Create(parentWindow, host, params, FFonts);
+    return PanelControl::Create(parentWindow, host, params, FFonts);
 }
 
 std::unique_ptr<ITimerPeer> Win32Platform::CreateTimer(unsigned intervalMs,

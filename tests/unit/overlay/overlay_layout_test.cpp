@@ -50,19 +50,35 @@ TEST(OverlayLayout, WindowIsAColourKeyedStayOnTopOverlayOfTheWorkArea) {
     EXPECT_EQ(run.Overlay(24, 24), clBlue);
 }
 
-TEST(OverlayLayout, OverlayFontFollowsTheDisplayResolutionAndThePaletteKeepsItsPixels) {
+// The overlay measures the screen's own pixels at any resolution: rulers 25 pixels thick, as long
+// as the screen, at their places in the L; only its font follows the resolution, also when it
+// changes while the program runs.
+TEST(OverlayLayout, RulersStayInScreenPixelsAndOnlyTheFontFollowsTheResolution) {
     struct Case {
         int pixelsPerInch;
-        int overlayHeight;
+        int fontHeight;
     };
-    for (const Case c : {Case{96, -11}, Case{120, -14}, Case{144, -17}}) {
-        headless::HeadlessPlatform::Options options;
+    const Case cases[] = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+    auto expectPhysicalRulers = [] {
+        EXPECT_EQ(Form1->Image1->BoundsRect(), TRect::FromSize(24, 0, 1024, 25));
+        EXPECT_EQ(Form1->pb3->BoundsRect(), TRect::FromSize(24, 0, 1024, 25));
+        EXPECT_EQ(Form1->Image2->BoundsRect(), TRect::FromSize(0, 24, 25, 768));
+        EXPECT_EQ(Form1->pb5->BoundsRect(), TRect::FromSize(0, 24, 25, 768));
+        EXPECT_EQ(Form1->PB1->BoundsRect(), TRect::FromSize(0, 0, 1024, 768));
+        EXPECT_EQ(Form1->Image1->Picture()->Bitmap()->Width(), 1024);
+    };
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelsPerInch << " dpi");
+        auto options = ScreenOf(1024, 768);
         options.PixelsPerInch = c.pixelsPerInch;
         HeadlessRun run(options);
         run.Start();
-        EXPECT_EQ(Form1->Font.Height, c.overlayHeight) << c.pixelsPerInch;
-        EXPECT_EQ(Form2->Font.Height, -11) << c.pixelsPerInch;
-        EXPECT_EQ(Form2->ClientWidth(), 110) << c.pixelsPerInch;
+        EXPECT_EQ(Form1->Font.Height, c.fontHeight);
+        expectPhysicalRulers();
+        run.Platform.ChangePixelsPerInch(c.pixelsPerInch == 96 ? 144 : 96);
+        EXPECT_EQ(Form1->Font.Height, c.pixelsPerInch == 96 ? -17 : -11);
+        expectPhysicalRulers();
+        EXPECT_EQ(run.OverlayWindow().Bounds(), (TRect{0, 0, 1024, 768}));
     }
 }
 

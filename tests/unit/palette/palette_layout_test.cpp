@@ -165,4 +165,104 @@ TEST(PaletteLayout, CreationInstallsTheHookThatKeepsThePaletteOnScreen) {
     EXPECT_EQ(w.Bounds().Top, 35);
 }
 
+// The palette scales as a whole with the display's resolution: client area, every control and
+// the font, by dpi / 96 rounded to the nearest pixel; its outer corner stays at (35, 35).
+struct ScaledLayout {
+    int dpi;
+    int clientWidth, clientHeight;
+    int fontHeight;
+    TRect cb1, shape1, pl2, cb4;
+};
+
+const ScaledLayout kScaledLayouts[] = {
+    {96, 110, 190, -11, {6, 24, 86, 41}, {92, 70, 105, 83}, {85, 3, 105, 23}, {8, 169, 105, 186}},
+    {120,
+     138,
+     238,
+     -14,
+     {8, 30, 108, 51},
+     {115, 88, 131, 104},
+     {106, 4, 131, 29},
+     {10, 211, 131, 232}},
+    {144,
+     165,
+     285,
+     -17,
+     {9, 36, 129, 62},
+     {138, 105, 158, 125},
+     {128, 5, 158, 35},
+     {12, 254, 158, 280}},
+    {192,
+     220,
+     380,
+     -22,
+     {12, 48, 172, 82},
+     {184, 140, 210, 166},
+     {170, 6, 210, 46},
+     {16, 338, 210, 372}},
+};
+
+void ExpectScaledLayout(const ScaledLayout& l, const HeadlessRun& run) {
+    EXPECT_EQ(Form2->ClientWidth(), l.clientWidth);
+    EXPECT_EQ(Form2->ClientHeight(), l.clientHeight);
+    EXPECT_EQ(Form2->Font.Height, l.fontHeight);
+    EXPECT_EQ(Form2->CB1->BoundsRect(), l.cb1);
+    EXPECT_EQ(Form2->Shape1->BoundsRect(), l.shape1);
+    EXPECT_EQ(Form2->Pl2->BoundsRect(), l.pl2);
+    EXPECT_EQ(Form2->cb4->BoundsRect(), l.cb4);
+    // A label keeps its scaled corner and takes its text's size in the scaled font.
+    const TextMask text = Platform().RenderText({"Tahoma", l.fontHeight}, "ラインの色");
+    EXPECT_EQ(
+        Form2->Label1->BoundsRect(),
+        TRect::FromSize(MulDiv(6, l.dpi, 96), MulDiv(70, l.dpi, 96), text.Width, text.Height));
+    // The native controls stand there with the scaled font.
+    const TRect client = run.PaletteWindow().ClientRect();
+    EXPECT_EQ(client.Width(), l.clientWidth);
+    EXPECT_EQ(client.Height(), l.clientHeight);
+    for (const auto& [caption, bounds] : {std::pair<const char*, TRect>{"横ライン表示", l.cb1},
+                                          {"x", l.pl2},
+                                          {"縦定規表示", l.cb4}}) {
+        const auto* native = run.Platform.FindControl(caption);
+        ASSERT_NE(native, nullptr) << caption;
+        EXPECT_EQ(native->ScreenRect(), bounds.Offset(client.Left, client.Top)) << caption;
+        EXPECT_EQ(native->Params().Font, (FontSpec{"Tahoma", l.fontHeight})) << caption;
+    }
+    EXPECT_EQ(run.PaletteWindow().Bounds().Left, 35);
+    EXPECT_EQ(run.PaletteWindow().Bounds().Top, 35);
+}
+
+TEST(PaletteLayout, ScalesAsAWholeWithTheDisplaysResolutionAtStart) {
+    for (const ScaledLayout& l : kScaledLayouts) {
+        SCOPED_TRACE(testing::Message() << l.dpi << " dpi");
+        auto options = ScreenOf(1920, 1080);
+        options.PixelsPerInch = l.dpi;
+        HeadlessRun run(options);
+        run.Start();
+        ExpectScaledLayout(l, run);
+    }
+}
+
+// A change of resolution while the program runs (another scaling chosen, or the palette on a
+// monitor of another resolution) scales the palette again, from its 96-dpi layout, at the place
+// the system suggests; then the palette's rule of staying on the screen applies.
+TEST(PaletteLayout, ScalesAgainWhenTheResolutionChangesWhileItRuns) {
+    HeadlessRun run(ScreenOf(1024, 768));
+    run.Start();
+    for (const int dpi : {144, 120, 192, 96}) {
+        SCOPED_TRACE(testing::Message() << "to " << dpi << " dpi");
+        run.Platform.ChangePixelsPerInch(dpi);
+        const auto* layout = std::find_if(std::begin(kScaledLayouts), std::end(kScaledLayouts),
+                                          [&](const ScaledLayout& l) { return l.dpi == dpi; });
+        ExpectScaledLayout(*layout, run);
+    }
+    // Grown at the screen's bottom-right corner, it is pulled back inside.
+    auto& w = run.PaletteWindow();
+    w.SetBounds(TRect::FromSize(1024 - w.Bounds().Width(), 768 - w.Bounds().Height(),
+                                w.Bounds().Width(), w.Bounds().Height()));
+    run.Platform.ChangePixelsPerInch(192);
+    EXPECT_EQ(w.Bounds().Right, 1024);
+    EXPECT_EQ(w.Bounds().Bottom, 768);
+    EXPECT_EQ(Form2->ClientWidth(), 220);
+}
+
 } // namespace
