@@ -3,6 +3,7 @@
 #include "Runtime.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace ui {
 
@@ -128,6 +129,12 @@ void TApplication::HandleException(const std::string& message) {
     ShowException(message);
 }
 
+std::string ErrorMessage(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return kOutOfMemory;
+    return error.what();
+}
+
 std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + ".";
@@ -183,7 +190,7 @@ int detail::RunProgram(IPlatform& platform, const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        platform.ErrorBox("アプリケーション エラー", e.what(), true);
+        platform.ErrorBox("アプリケーション エラー", ErrorMessage(e), true);
         exitCode = 1;
     }
     EndProgram(platform);

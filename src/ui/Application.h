@@ -11,6 +11,10 @@
 
 namespace ui {
 
+// The text of an error as the program tells it: its own message, or for memory the system
+// refused, kOutOfMemory.
+std::string ErrorMessage(const std::exception& error);
+
 class TApplication : public TComponent, private IApplicationHost {
   public:
     TApplication();
@@ -51,7 +55,7 @@ class TApplication : public TComponent, private IApplicationHost {
         try {
             handler();
         } catch (const std::exception& e) {
-            HandleException(e.what());
+            HandleException(ErrorMessage(e));
         }
     }
     void HandleException(const std::string& message);

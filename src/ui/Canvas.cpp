@@ -63,14 +63,20 @@ void ClearGlyphCache() {
     gGlyphCacheNext = 0;
 }
 
+// A refused font gives no glyphs and is not remembered, so the next paint asks again.
 const TextMask& GlyphsFor(const FontSpec& font, const std::string& text) {
     for (auto& e : gGlyphCache) {
         if (e.Used && e.Text == text && e.Font == font)
             return e.Mask;
     }
+    std::optional<TextMask> mask = Platform().RenderText(font, text);
+    if (!mask) {
+        static const TextMask none;
+        return none;
+    }
     GlyphCacheEntry& slot = gGlyphCache[gGlyphCacheNext];
     gGlyphCacheNext = (gGlyphCacheNext + 1) % gGlyphCache.size();
-    slot.Mask = Platform().RenderText(font, text);
+    slot.Mask = std::move(*mask);
     slot.Font = font;
     slot.Text = text;
     slot.Used = true;
@@ -248,8 +254,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     op.A = {x + FOrigin.X, y + FOrigin.Y};
     op.Chars = text;
     op.Font = CurrentFont();
-    // Measured before the op moves into a display list, while it still holds its font.
-    const int width = GlyphsFor(op.Font, text).Width;
+    // Measured before the op moves into a display list, while it still holds its font. A text
+    // whose font was refused draws nothing, and differs from the same text drawn later.
+    const TextMask& glyphs = GlyphsFor(op.Font, text);
+    const int width = glyphs.Width;
+    op.Drawn = !glyphs.Bits.empty() || text.empty();
     Emit(op);
     FPenPos = {x + width, y};
 }

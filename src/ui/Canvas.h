@@ -51,6 +51,7 @@ struct DrawOp {
     TRect Area;                           // Fill: the rectangle
     std::string Chars;                    // Text
     FontSpec Font;                        // Text
+    bool Drawn = true;                    // Text: its font gave glyphs
     std::shared_ptr<const TBitmap> Image; // Picture
 
     // The pixels this op may touch, within its clip.

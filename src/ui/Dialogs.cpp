@@ -5,6 +5,18 @@
 
 namespace ui {
 
+namespace {
+
+// A dialog that the system refuses raises, as a form's refused window does.
+int ShowDialog(const MessageDialogParams& params) {
+    const int chosen = Platform().MessageDialog(params);
+    if (chosen < 0)
+        throw EOutOfResources(kWindowRefused);
+    return chosen;
+}
+
+} // namespace
+
 bool TColorDialog::Execute() {
     TColor color = Color;
     std::array<TColor, 16> custom = CustomColors;
@@ -42,8 +54,8 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
     }
     params.DefaultButton = 0;
     params.CancelButton = static_cast<int>(results.size()) - 1;
-    const int chosen = Platform().MessageDialog(params);
-    if (chosen < 0 || chosen >= static_cast<int>(results.size()))
+    const int chosen = ShowDialog(params);
+    if (chosen >= static_cast<int>(results.size()))
         return mrCancel;
     return results[static_cast<std::size_t>(chosen)];
 }
@@ -53,7 +65,7 @@ void ShowMessage(const std::string& Msg) {
     params.Caption = Application->Title();
     params.Text = Msg;
     params.Buttons = {"OK"};
-    Platform().MessageDialog(params);
+    ShowDialog(params);
 }
 
 } // namespace ui

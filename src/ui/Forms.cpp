@@ -192,8 +192,11 @@ void TForm::Show() {
     }
     HandleNeeded();
     FVisible = true;
-    if (OnShow)
-        OnShow(this);
+    // An error in the show handler is reported, and the form is shown all the same.
+    Application->Guard([&] {
+        if (OnShow)
+            OnShow(this);
+    });
     if (FWindowState == wsMaximized)
         FPeer->SetMaximized(true);
     FPaintPending = true;

@@ -20,6 +20,7 @@ struct BlockHeader {
 constexpr std::size_t kDefaultAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 std::atomic<bool> counting{false};
+std::atomic<std::size_t> refusedFrom{0};
 std::atomic<int> paused{0};
 std::atomic_flag listLock = ATOMIC_FLAG_INIT;
 BlockHeader* counted = nullptr;
@@ -44,6 +45,9 @@ std::size_t RoundUp(std::size_t value, std::size_t alignment) {
 // checker of the C heap (the tests' address sanitizer) still sees a write past its end.
 void* TryAllocate(std::size_t size, std::size_t alignment) {
     alignment = alignment < kDefaultAlignment ? kDefaultAlignment : alignment;
+    const std::size_t refused = refusedFrom.load(std::memory_order_relaxed);
+    if (refused != 0 && size >= refused)
+        return nullptr;
     const std::size_t offset = RoundUp(sizeof(BlockHeader), alignment);
     if (size > SIZE_MAX - offset - alignment)
         return nullptr;
@@ -134,6 +138,10 @@ std::vector<std::size_t> Finish() {
     for (const BlockHeader* header = counted; header != nullptr; header = header->Next)
         sizes.push_back(header->Size);
     return sizes;
+}
+
+void RefuseFrom(std::size_t size) {
+    refusedFrom.store(size);
 }
 
 Uncounted::Uncounted() {

@@ -19,6 +19,11 @@ void Start();
 // Ends the count: the sizes of the counted blocks still allocated, in no particular order.
 std::vector<std::size_t> Finish();
 
+// From now on a request for a block of at least `size` bytes is refused (std::bad_alloc, once
+// the new-handler has nothing to give), as a system out of memory refuses it; 0 lifts it. For
+// tests of what the program does when its memory runs out.
+void RefuseFrom(std::size_t size);
+
 // While one of these lives, new blocks are not counted: for what a platform keeps for itself
 // (its own records and lists), which is no part of the program's heap.
 class Uncounted {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,9 +208,13 @@ class IPlatform {
     virtual TRect WorkArea() = 0;
     virtual TColor SystemColor(TColor systemColor) = 0;
     virtual int PixelsPerInch() = 0;
-    virtual TextMask RenderText(const FontSpec& font, std::string_view utf8) = 0;
+    // Nothing when the system refuses the font; the toolkit asks again at the next paint.
+    virtual std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) = 0;
 
-    // Modal dialogs. While one is open the forms take no input and drop below it.
+    // Modal dialogs. While one is open the forms take no input and drop below it; when it has
+    // closed they are back in the stacking order they had before it. The colour dialog answers
+    // false for Cancel, its close and a refusal alike (the system's tells them apart to nobody);
+    // the message dialog gives the index of the chosen button, or -1 when it was refused.
     virtual bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) = 0;
     virtual int MessageDialog(const MessageDialogParams& params) = 0;
     // The system message box with the stop icon and OK; `taskModal` for boxes shown when no

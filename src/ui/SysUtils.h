@@ -26,6 +26,8 @@ class EOutOfResources : public Exception {
 // for a form or a control.
 inline constexpr const char* kTimerRefused = "タイマーを取得できません";
 inline constexpr const char* kWindowRefused = "ウィンドウを作成できません";
+// What the error box says of a request for memory that the system refused.
+inline constexpr const char* kOutOfMemory = "メモリが不足しています";
 
 std::string IntToStr(int value);
 

@@ -33,6 +33,10 @@ constexpr std::array<std::array<const char*, 7>, 11> kDigits{{
 
 constexpr int kCellWidth = 6;
 
+bool Refused(std::string_view refused, std::string_view name) {
+    return !refused.empty() && refused == name;
+}
+
 } // namespace
 
 // ---- HeadlessPlatform -------------------------------------------------------------------
@@ -45,7 +49,18 @@ HeadlessPlatform::HeadlessPlatform(Options options)
     LeakCounter::Start();
 }
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform() {
+    LeakCounter::RefuseFrom(0);
+}
+
+void HeadlessPlatform::SetVersionData(std::span<const std::uint8_t> data) {
+    const LeakCounter::Uncounted own;
+    FVersionData.assign(data.begin(), data.end());
+}
+
+void HeadlessPlatform::RefuseBlocksFrom(std::size_t size) {
+    LeakCounter::RefuseFrom(size);
+}
 
 class HeadlessPlatform::TimerPeer : public ITimerPeer {
   public:
@@ -64,7 +79,7 @@ class HeadlessPlatform::TimerPeer : public ITimerPeer {
 
 std::unique_ptr<ITimerPeer> HeadlessPlatform::CreateTimer(unsigned intervalMs,
                                                           std::function<void()> onTick) {
-    if (!FOptions.TimersAvailable)
+    if (Refuse.Timers)
         return nullptr;
     const int id = FNextTimerId++;
     {
@@ -340,11 +355,15 @@ HeadlessControl* HeadlessPlatform::FindControl(const std::string& caption) const
 
 std::unique_ptr<IFormPeer> HeadlessPlatform::CreateFormWindow(IFormHost& host,
                                                               const FormWindowParams& params) {
+    if (Refused(Refuse.WindowClass, params.ClassName))
+        return nullptr;
     return std::make_unique<HeadlessWindow>(*this, host, params);
 }
 
 std::unique_ptr<IControlPeer> HeadlessPlatform::CreateControl(IFormPeer& parent, IControlHost& host,
                                                               const ControlParams& params) {
+    if (Refused(Refuse.Control, params.Caption))
+        return nullptr;
     auto control = std::make_unique<HeadlessControl>(*this, static_cast<HeadlessWindow&>(parent),
                                                      host, params);
     // Kept in tab order, as the native controls are.
@@ -360,7 +379,9 @@ TColor HeadlessPlatform::SystemColor(TColor systemColor) {
     return systemColor == clBtnFace ? RGB(0xF0, 0xF0, 0xF0) : clBlack;
 }
 
-TextMask HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf8) {
+std::optional<TextMask> HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf8) {
+    if (Refused(Refuse.Font, font.Name))
+        return std::nullopt;
     {
         const LeakCounter::Uncounted record;
         RenderedTexts.emplace_back(font, std::string(utf8));
@@ -412,6 +433,8 @@ TextMask HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf
 }
 
 bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& customColors) {
+    if (Refuse.Dialogs)
+        return false;
     {
         const LeakCounter::Uncounted record;
         ColorDialogCalls.push_back({color, customColors});
@@ -427,6 +450,8 @@ bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& custom
 }
 
 int HeadlessPlatform::MessageDialog(const MessageDialogParams& params) {
+    if (Refuse.Dialogs)
+        return -1;
     {
         const LeakCounter::Uncounted record;
         MessageDialogs.push_back(params);
@@ -507,8 +532,12 @@ bool HeadlessWindow::SetColorKey(TColor key) {
     return true;
 }
 
+// A window that appears is all invalid, so its first paint follows, as on Windows.
 void HeadlessWindow::Show(bool activate) {
-    FVisible = true;
+    if (!FVisible) {
+        FVisible = true;
+        Invalidate({0, 0, ClientRect().Width(), ClientRect().Height()});
+    }
     if (activate)
         FPlatform.Raise(*this);
 }

@@ -14,7 +14,9 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui::headless {
@@ -45,7 +47,17 @@ class HeadlessPlatform : public IPlatform {
         ShowCommand StartCommand = ShowCommand::Normal;
         bool LayeredWindows = true;
         int PixelsPerInch = 96;
-        bool TimersAvailable = true;
+    };
+
+    // What the virtual system refuses, as a real one does when its resources run out: the
+    // creators answer nullptr, a refused font gives no glyphs, a refused dialog does not open.
+    // (Names, not lists: setting them takes nothing from the program's counted heap.)
+    struct Refusals {
+        bool Timers = false;
+        std::string_view WindowClass; // form windows of this class
+        std::string_view Control;     // the native control with this caption
+        std::string_view Font;        // this face
+        bool Dialogs = false;         // the colour dialog and the message dialogs
     };
 
     HeadlessPlatform();
@@ -81,12 +93,18 @@ class HeadlessPlatform : public IPlatform {
     // scales its client area, in a frame of the new resolution.
     void ChangePixelsPerInch(int pixelsPerInch);
 
+    Refusals Refuse;
+    // Every request for a block of at least `size` bytes is refused from now on (a bitmap's
+    // pixels, say), as by a system out of memory; 0 lifts it.
+    void RefuseBlocksFrom(std::size_t size);
+
     std::deque<ColorAnswer> ColorAnswers;
     std::deque<int> MessageAnswers; // button index; the cancel button when none is queued
     std::vector<ColorDialogCall> ColorDialogCalls;
     std::vector<MessageDialogParams> MessageDialogs;
     std::vector<ErrorBoxRecord> ErrorBoxes;
-    std::vector<std::uint8_t> VersionData; // the executable's version resource; none if empty
+    // The executable's version resource (none when empty), kept outside the program's count.
+    void SetVersionData(std::span<const std::uint8_t> data);
     // Every text the glyph interface was asked to render, with its font, in order.
     std::vector<std::pair<FontSpec, std::string>> RenderedTexts;
 
@@ -119,13 +137,13 @@ class HeadlessPlatform : public IPlatform {
     TRect WorkArea() override { return FWorkArea; }
     TColor SystemColor(TColor systemColor) override;
     int PixelsPerInch() override { return FOptions.PixelsPerInch; }
-    TextMask RenderText(const FontSpec& font, std::string_view utf8) override;
+    std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) override;
     bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
     int MessageDialog(const MessageDialogParams& params) override;
     void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
     std::string ExeName() override { return "C:\\Quorvel\\quorvel.exe"; }
     std::vector<std::uint8_t> FileVersionResource(const std::string&) override {
-        return VersionData;
+        return FVersionData;
     }
     void ReportMemoryLeaks() override;
 
@@ -172,6 +190,7 @@ class HeadlessPlatform : public IPlatform {
     int FNextTimerId = 1;
     unsigned long long FNow = 0;
     TShiftState FButtons = 0;
+    std::vector<std::uint8_t> FVersionData;
 };
 
 // A form's window on the virtual screen.

@@ -15,7 +15,8 @@ HFONT FontCache::Get(const FontSpec& font, BYTE quality) {
     const HFONT handle = CreateFontW(
         font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH | FF_DONTCARE, Widen(font.Name).c_str());
-    FEntries.push_back({font, quality, handle});
+    if (handle)
+        FEntries.push_back({font, quality, handle});
     return handle;
 }
 

@@ -16,7 +16,7 @@ class FontCache {
     ~FontCache();
 
     // DEFAULT_CHARSET, so that GDI's own font matching picks the nearest face when this one is
-    // missing. The cache keeps ownership.
+    // missing. The cache keeps ownership. nullptr when refused (and asked for again next time).
     HFONT Get(const FontSpec& font, BYTE quality);
     // Deletes every font and gives back the cache's memory.
     void Clear();

@@ -47,7 +47,10 @@ int MessageDialog::Run(HWND owner) {
     const INT_PTR result =
         DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.Header, owner,
                                 DialogProc, reinterpret_cast<LPARAM>(this));
-    return result < 0 || result >= ButtonCount() ? FParams.CancelButton : static_cast<int>(result);
+    // -1 (or 0 for an owner that is no window) when the dialog could not be made.
+    if (result == -1 || (result == 0 && owner != nullptr && !IsWindow(owner)))
+        return -1;
+    return result >= ButtonCount() ? FParams.CancelButton : static_cast<int>(result);
 }
 
 INT_PTR CALLBACK MessageDialog::DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {

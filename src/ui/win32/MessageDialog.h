@@ -19,7 +19,7 @@ class MessageDialog {
     MessageDialog& operator=(const MessageDialog&) = delete;
     ~MessageDialog();
 
-    // The index of the chosen button.
+    // The index of the chosen button; -1 when Windows refused the dialog.
     int Run(HWND owner);
 
   private:

@@ -27,11 +27,14 @@ bool TextRenderer::EnsureSurface(int width, int height) {
                            std::max({height, FSurface.Height(), 16}));
 }
 
-TextMask TextRenderer::Render(const FontSpec& font, std::string_view utf8) {
+std::optional<TextMask> TextRenderer::Render(const FontSpec& font, std::string_view utf8) {
+    const HFONT handle = FFonts.Get(font, NONANTIALIASED_QUALITY);
+    if (!handle)
+        return std::nullopt;
     TextMask mask;
     const std::wstring text = Widen(utf8);
     const HDC dc = FSurface.DC();
-    const HGDIOBJ previous = SelectObject(dc, FFonts.Get(font, NONANTIALIASED_QUALITY));
+    const HGDIOBJ previous = SelectObject(dc, handle);
     if (!FInitialFont)
         FInitialFont = previous;
     SIZE extent{};

@@ -6,6 +6,7 @@
 #include "FontCache.h"
 #include "TopDownDib.h"
 
+#include <optional>
 #include <string_view>
 
 namespace ui::win32 {
@@ -17,7 +18,8 @@ class TextRenderer {
     TextRenderer& operator=(const TextRenderer&) = delete;
     ~TextRenderer();
 
-    TextMask Render(const FontSpec& font, std::string_view utf8);
+    // Nothing when the system refuses the font.
+    std::optional<TextMask> Render(const FontSpec& font, std::string_view utf8);
 
   private:
     // Grown to hold the largest text so far, never shrunk.

@@ -128,7 +128,7 @@ int Win32Platform::PixelsPerInch() {
     return dpi;
 }
 
-TextMask Win32Platform::RenderText(const FontSpec& font, std::string_view utf8) {
+std::optional<TextMask> Win32Platform::RenderText(const FontSpec& font, std::string_view utf8) {
     if (!FText)
         FText = std::make_unique<TextRenderer>(FFonts);
     return FText->Render(font, utf8);

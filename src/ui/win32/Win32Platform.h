@@ -35,7 +35,7 @@ class Win32Platform final : public IPlatform {
     TRect WorkArea() override;
     TColor SystemColor(TColor systemColor) override;
     int PixelsPerInch() override;
-    TextMask RenderText(const FontSpec& font, std::string_view utf8) override;
+    std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) override;
 
     bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
     int MessageDialog(const MessageDialogParams& params) override;

@@ -109,8 +109,8 @@ TEST(Ending, SessionEndQueryAsksOnlyThePaletteAndItsCancelRefuses) {
 
 TEST(Ending, ARefusedTimerFailsStartUpWithTheApplicationErrorBoxAndExitCodeOne) {
     HeadlessPlatform::Options o = ScreenOf(1024, 768);
-    o.TimersAvailable = false;
     HeadlessPlatform platform(o);
+    platform.Refuse.Timers = true;
     const int code = RunProgram(platform, [] {
         StartQuorvel();
         Application->Run();

@@ -46,7 +46,7 @@ TRect ExpectedBounds(const TControl& c, const TRect& layout) {
     if (label == nullptr)
         return layout;
     const TextMask text =
-        Platform().RenderText({Form2->Font.Name, Form2->Font.Height}, label->Caption());
+        Platform().RenderText({Form2->Font.Name, Form2->Font.Height}, label->Caption()).value();
     return TRect::FromSize(layout.Left, layout.Top, text.Width, layout.Height());
 }
 
@@ -96,9 +96,7 @@ TEST(PaletteLayout, ControlsStandInDeclarationOrderWithTheirPlacesCaptionsAndCur
         EXPECT_EQ(native->ScreenRect(), control->bounds.Offset(client.Left, client.Top)) << caption;
         EXPECT_EQ(native->Params().Cursor, control->cursor) << caption;
     }
-    // The swatches show their colours with a black outline on the palette's frame. (The
-    // headless window asks for no paint when it is first shown, so paint it here.)
-    Form2->RepaintNow();
+    // The swatches show their colours with a black outline on the palette's surface.
     const TBitmap& frame = Form2->Surface();
     const std::pair<const TShape*, TColor> swatches[] = {{Form2->Shape1, clNavy},
                                                          {Form2->Shape2, clWhite},
@@ -211,7 +209,7 @@ void ExpectScaledLayout(const ScaledLayout& l, const HeadlessRun& run) {
     EXPECT_EQ(Form2->Pl2->BoundsRect(), l.pl2);
     EXPECT_EQ(Form2->cb4->BoundsRect(), l.cb4);
     // A label keeps its scaled corner and takes its text's size in the scaled font.
-    const TextMask text = Platform().RenderText({"Tahoma", l.fontHeight}, "ラインの色");
+    const TextMask text = Platform().RenderText({"Tahoma", l.fontHeight}, "ラインの色").value();
     EXPECT_EQ(
         Form2->Label1->BoundsRect(),
         TRect::FromSize(MulDiv(6, l.dpi, 96), MulDiv(70, l.dpi, 96), text.Width, text.Height));

@@ -78,7 +78,7 @@ TEST(ReadFileVersion, GivesTheJapaneseFileVersionEntryOrFailsTheMatchingCheck) {
     };
     for (const Case& c : cases) {
         HeadlessRun run;
-        run.Platform.VersionData = c.data;
+        run.Platform.SetVersionData(c.data);
         std::optional<std::string> version;
         std::string failure;
         try {
@@ -112,13 +112,13 @@ TEST(ReadFileVersion, FailedCheckShowsTheErrorBoxAtEachClickAndTheNextClickReads
         EXPECT_FALSE(box.TaskModal);
     }
 
-    run.Platform.VersionData = WithBlock(u"040904B0", {Text(u"FileVersion", u"1.0.0.2")});
+    run.Platform.SetVersionData(WithBlock(u"040904B0", {Text(u"FileVersion", u"1.0.0.2")}));
     run.Platform.Click(help);
     ASSERT_EQ(run.Platform.ErrorBoxes.size(), 3u);
     EXPECT_EQ(run.Platform.ErrorBoxes[2].Text, CheckMessage(lines.second));
     EXPECT_TRUE(run.Platform.MessageDialogs.empty()) << "no usage message after a failed check";
 
-    run.Platform.VersionData = RealData();
+    run.Platform.SetVersionData(RealData());
     run.Platform.Click(help);
     EXPECT_EQ(run.Platform.ErrorBoxes.size(), 3u);
     ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);

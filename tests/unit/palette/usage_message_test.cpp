@@ -62,7 +62,7 @@ TEST(UsageMessage, FirstLineIsTheTitleAndTheVersionAsGiven) {
 TEST(UsageMessage, HelpButtonShowsTheTextInAnOkDialog) {
     HeadlessRun run;
     const auto data = QuorvelVersionResource();
-    run.Platform.VersionData.assign(data.begin(), data.end());
+    run.Platform.SetVersionData(data);
     run.Start();
     run.Platform.Click(run.PaletteControlCentre("?"));
     ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);

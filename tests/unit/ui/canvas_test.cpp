@@ -136,7 +136,7 @@ TEST_F(CanvasTest, RecordedTextIsRenderedOnceInItsFontAndMovesThePenPastIt) {
     ASSERT_EQ(platform.RenderedTexts.size(), 1u);
     EXPECT_EQ(platform.RenderedTexts[0].first, (FontSpec{"MS Gothic", -11}));
     EXPECT_EQ(platform.RenderedTexts[0].second, "123");
-    const TextMask mask = platform.RenderText({"MS Gothic", -11}, "123");
+    const TextMask mask = platform.RenderText({"MS Gothic", -11}, "123").value();
     EXPECT_EQ(canvas.PenPos(), (TPoint{3 + mask.Width, 4}));
 }
 

@@ -102,4 +102,30 @@ TEST_F(CompositorTest, ComposesWhatDiffersFromTheLastPaintAndNothingElse) {
     EXPECT_EQ(Paint({{a, clRed}}), (std::vector<TRect>{{0, 0, 50, 40}}));
 }
 
+// A text whose font the system refused draws nothing; the same text once the font is given is
+// a change, composed at the next paint like any other.
+TEST_F(CompositorTest, ATextComesWhenItsRefusedFontIsGiven) {
+    auto paintText = [&] {
+        compositor.BeginList();
+        TCanvas canvas;
+        canvas.BindRecorder(compositor.Ops(), {0, 0}, {0, 0, 50, 40});
+        canvas.Brush.Style = bsClear;
+        canvas.Font = TFont{"MS Gothic", -11, clBlack};
+        canvas.TextOut(5, 5, "42");
+        compositor.EndLayer(this, {0, 0, 50, 40}, 0);
+        return compositor.Compose(50, 40, ColorToPixel(clWhite), false);
+    };
+    ClearGlyphCache();
+    platform.Refuse.Font = "MS Gothic";
+    paintText();
+    EXPECT_TRUE(paintText().empty());
+    platform.Refuse.Font = {};
+    EXPECT_FALSE(paintText().empty());
+    bool glyph = false;
+    for (int y = 5; y < 20; ++y)
+        for (int x = 5; x < 20; ++x)
+            glyph = glyph || compositor.Surface().Pixel(x, y) == clBlack;
+    EXPECT_TRUE(glyph);
+}
+
 } // namespace
