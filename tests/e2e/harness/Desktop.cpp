@@ -51,6 +51,11 @@ Process Desktop::StartWine(const std::string& exe, const std::vector<std::string
     return Process::Start(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()));
 }
 
+Process Desktop::StartWine(const std::string& exe, const std::vector<std::string>& args,
+                           const Process::Options& options) const {
+    return Process::Start(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()), options);
+}
+
 CommandResult Desktop::RunWine(const std::string& exe, const std::vector<std::string>& args,
                                const Deadline& deadline) const {
     return RunCommand(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()), deadline);

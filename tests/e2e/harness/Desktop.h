@@ -44,6 +44,8 @@ class Desktop {
 
     // Starts `wine exe args...` here; the Process's pid is the one on the program's X windows.
     Process StartWine(const std::string& exe, const std::vector<std::string>& args = {}) const;
+    Process StartWine(const std::string& exe, const std::vector<std::string>& args,
+                      const Process::Options& options) const;
     // Runs `wine exe args...` here to its end.
     CommandResult RunWine(const std::string& exe, const std::vector<std::string>& args,
                           const Deadline& deadline) const;
