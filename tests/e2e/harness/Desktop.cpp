@@ -34,7 +34,7 @@ void Desktop::EndShared() {
 }
 
 Desktop::Desktop(const Options& options)
-    : FOptions(options), FPrefix(WinePrefix::ForThisRun()), FXvfb(options.Screen),
+    : FOptions(options), FPrefix(WinePrefix::ForThisRun(options.Theme)), FXvfb(options.Screen),
       FX(FXvfb.DisplayName()) {
     // A session left from before would keep its own display and work area.
     FPrefix.EndSession();

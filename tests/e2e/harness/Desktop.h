@@ -26,6 +26,8 @@ class Desktop {
         // _NET_WORKAREA on the root window, as from a desktop panel; none by default, where
         // Wine takes the whole screen as the work area.
         std::optional<Rect> WorkArea;
+        // The prefix's theme: Wine's light theme, or the classic look without one.
+        WineTheme Theme = WineTheme::Light;
         friend bool operator==(const Options&, const Options&) = default;
     };
 
