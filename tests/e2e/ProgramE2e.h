@@ -13,6 +13,19 @@ namespace e2e {
 
 class ProgramE2e : public OverlayE2e {
   protected:
+    // Starts the program as Start() does, on a desktop with these options; the test waits for
+    // the overlay's pixels itself.
+    void StartOn(const Desktop::Options& options) {
+        FDesktop = &Desktop::Shared(options);
+        FBeneath.emplace(FDesktop->DisplayName(),
+                         Rect{0, 0, options.Screen.Width, options.Screen.Height}, kBeneath);
+        FInput.emplace(X());
+        FInput->MoveTo(options.Screen.Width - 14, options.Screen.Height - 18);
+        FQuorvel = FDesktop->StartWine(QuorvelExe());
+        FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
+        ASSERT_TRUE(FPalette) << "no palette window;" << Shown();
+    }
+
     // The program's palette, as Windows lists it now.
     std::optional<WinWindow> PaletteWindow() {
         for (const WinWindow& w : Inspector(*FDesktop).Windows())
