@@ -4,7 +4,6 @@
 // their gap around the pointer; below a panel at the top of the screen, markers and lines stay on
 // the pointer's screen row.
 #include "PaletteE2e.h"
-#include "ProgramE2e.h"
 
 namespace {
 
@@ -120,15 +119,14 @@ TEST_F(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
 // pointer's screen row Y is then overlay row Y - 40: the vertical ruler, whose zero end is
 // overlay row 24 (screen row 64), reads Y - 64 with its marker on screen row Y, and the
 // horizontal cross-hair runs along screen row Y.
-class MeasureBelowAPanel : public ProgramE2e {};
+class MeasureBelowAPanel : public PaletteE2e {};
 
 TEST_F(MeasureBelowAPanel, MarkersAndCrossHairLieOnThePointersScreenRow) {
     Desktop::Options panel;
     panel.WorkArea = Rect{0, 40, 1024, 728};
-    ASSERT_NO_FATAL_FAILURE(StartOn(panel));
+    ASSERT_NO_FATAL_FAILURE(Start(panel));
     ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
         << "Wine's session did not take the panel's work area";
-    ASSERT_TRUE(WaitForPixels(X(), {{300, 40, kBlue}, {0, 340, kBlue}}));
 
     // Readings 336 and 265 on the vertical ruler, 576 and 446 on the horizontal one: between
     // ticks (a row or column either side too), and clear of the thick ticks beside the numbers.

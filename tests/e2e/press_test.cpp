@@ -6,7 +6,7 @@
 // a click on a check box) has a visible effect once the palette has handled everything before
 // it, and a dialog opened by the press would have come first and kept the palette from taking
 // that input.
-#include "ProgramE2e.h"
+#include "PaletteE2e.h"
 
 namespace {
 
@@ -14,22 +14,17 @@ using namespace e2e;
 
 constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
 
-class PalettePress : public ProgramE2e {
+class PalettePress : public PaletteE2e {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(Start());
-        const auto palette = PaletteWindow();
-        ASSERT_TRUE(palette) << "Windows does not list the palette";
-        FClient = palette->Client;
+        ASSERT_NO_FATAL_FAILURE(StartWithPalette());
         FFace = Inspector(*FDesktop).Screen().ButtonFace;
-        ASSERT_TRUE(WaitForPixel(X(), At(kBlank).first, At(kBlank).second, FFace));
+        const auto [x, y] = At(kBlank);
+        ASSERT_TRUE(WaitForPixel(X(), x, y, FFace));
     }
 
-    // A point of the palette's client area on the screen.
-    std::pair<int, int> At(std::pair<int, int> client) const {
-        return {FClient.X + client.first, FClient.Y + client.second};
-    }
-    void MoveTo(std::pair<int, int> client) {
+    Point At(Point client) const { return PaletteClient(client.first, client.second); }
+    void MoveTo(Point client) {
         const auto [x, y] = At(client);
         FInput->MoveTo(x, y);
     }
@@ -41,18 +36,17 @@ class PalettePress : public ProgramE2e {
         return PixelAt(X(), x, y) != FFace;
     }
 
-    static constexpr std::pair<int, int> kBlank{100, 35}; // right of "横ライン表示"
-    static constexpr std::pair<int, int> kClose{95, 13};  // "x"
-    static constexpr std::pair<int, int> kHelp{69, 13};   // "?"
-    Rect FClient;
+    static constexpr Point kBlank{100, 35}; // right of "横ライン表示"
+    static constexpr Point kClose{95, 13};  // "x"
+    static constexpr Point kHelp{69, 13};   // "?"
     Rgb FFace;
 };
 
 TEST_F(PalettePress, CloseActsOnlyOnAPressAndAReleaseBothOverIt) {
     const struct {
         const char* Case;
-        std::pair<int, int> Press;
-        std::pair<int, int> Release;
+        Point Press;
+        Point Release;
     } cases[] = {
         {"pressed on a blank spot, released on \"x\"", kBlank, kClose},
         {"pressed on \"x\", released on a blank spot", kClose, kBlank},
@@ -60,7 +54,7 @@ TEST_F(PalettePress, CloseActsOnlyOnAPressAndAReleaseBothOverIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         ASSERT_TRUE(PollUntil([&] { return !HelpRaised(); }, Deadline())) << "\"?\" is not flat";
-        const auto opened = NewProgramWindow(ShownNow());
+        const auto opened = NewWindow(Shown());
         MoveTo(c.Press);
         FInput->Press(1);
         MoveTo({(c.Press.first + c.Release.first) / 2, (c.Press.second + c.Release.second) / 2});
@@ -98,19 +92,19 @@ TEST_F(PalettePress, LostCaptureIsNoReleaseOnASwatch) {
     const auto question = [pid = FQuorvel.Pid()](const XWindow& w) {
         return OfPid(pid)(w) && w.Title == "確認";
     };
-    const auto opened = NewProgramWindow(ShownNow());
+    const auto opened = NewWindow(Shown());
     FInput->MoveTo(swatchX, swatchY);
     FInput->Press(1);
     FInput->TapKey(XK_F4, {XK_Alt_L});
 
     const auto first = WaitForWindow(X(), opened, Deadline());
-    ASSERT_TRUE(first) << "nothing opened after Alt+F4;" << Shown();
+    ASSERT_TRUE(first) << "nothing opened after Alt+F4:" << ShownText();
     EXPECT_EQ(first->Title, "確認") << "the capture's loss counted as a release on the swatch";
     if (first->Title == "色") {
         ASSERT_TRUE(AnswerWithKey(*first, XK_Escape));
     }
     const auto closeQuestion = WaitForWindow(X(), question, Deadline());
-    ASSERT_TRUE(closeQuestion) << "no \"確認\" dialog;" << Shown();
+    ASSERT_TRUE(closeQuestion) << "no \"確認\" dialog:" << ShownText();
     ASSERT_TRUE(AnswerWithKey(*closeQuestion, XK_Escape));
 
     // Off the swatch and released, then a click on "横定規表示" (client 8..104, 146..162).

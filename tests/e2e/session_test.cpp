@@ -7,7 +7,7 @@
 // and prints each window's own reply. Wine 8's `wineboot --end-session` sends the same two
 // messages to every window, but it tells only whether some window refused (it then ends with
 // 1), and a program that hangs in WM_ENDSESSION meets its "待機中" box instead of a failing test.
-#include "ProgramE2e.h"
+#include "PaletteE2e.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::uint32_t kWmQueryEndSession = 0x0011;
 constexpr std::uint32_t kWmEndSession = 0x0016;
 constexpr std::uint32_t kEndSessionLogOff = 0x80000000;
 
-class Session : public ProgramE2e {
+class Session : public PaletteE2e {
   protected:
     // The reply of `window` to WM_QUERYENDSESSION for a log-off, sent while nothing else
     // happens: a window that asked something would keep the sender waiting.
@@ -36,7 +36,7 @@ class Session : public ProgramE2e {
             X(), [pid](const XWindow& w) { return OfPid(pid)(w) && w.Title == "確認"; },
             Deadline());
         if (!dialog) {
-            ADD_FAILURE() << "the palette shows no \"確認\" dialog;" << Shown();
+            ADD_FAILURE() << "the palette shows no \"確認\" dialog:" << ShownText();
             return std::nullopt;
         }
         if (readQuestion)
@@ -50,31 +50,19 @@ class Session : public ProgramE2e {
         return reply->Result;
     }
 
-    // The texts of a message box, which X cannot show.
-    std::string ReportText(const XWindow& box) {
-        const Inspector inspector(*FDesktop);
-        std::string text;
-        for (const WinWindow& w : inspector.Windows())
-            if (w.XWindowId == box.Id)
-                for (const WinControl& c : inspector.Controls(w.Handle))
-                    text += "\n  " + c.Class + " \"" + c.Text + "\"";
-        return text;
+    // The texts of a dialog's controls that have one, as "Class text" (X cannot show them).
+    std::vector<std::string> Texts(const XWindow& dialog) {
+        std::vector<std::string> texts;
+        if (const auto window = WinWindowOf(dialog))
+            for (const WinControl& c : Controls(*window))
+                if (!c.Text.empty())
+                    texts.push_back(c.Class + " " + c.Text);
+        return texts;
     }
 
     void ExpectCloseQuestion(const XWindow& dialog) {
-        const Inspector inspector(*FDesktop);
-        for (const WinWindow& w : inspector.Windows()) {
-            if (w.XWindowId != dialog.Id)
-                continue;
-            std::vector<std::string> texts;
-            for (const WinControl& c : inspector.Controls(w.Handle))
-                if (!c.Text.empty())
-                    texts.push_back(c.Class + " " + c.Text);
-            EXPECT_EQ(texts, (std::vector<std::string>{"Static Close?", "Button OK",
-                                                       "Button キャンセル"}));
-            return;
-        }
-        ADD_FAILURE() << "Windows does not list " << dialog;
+        EXPECT_EQ(Texts(dialog),
+                  (std::vector<std::string>{"Static Close?", "Button OK", "Button キャンセル"}));
     }
 };
 
@@ -106,7 +94,7 @@ TEST_F(Session, PaletteAsksWhetherTheSessionMayEndAndOnlyTheQuestionHappens) {
     FInput->Click(palette->Client.X + 56, palette->Client.Y + 154);
     FInput->MoveTo(1010, 750);
     EXPECT_TRUE(WaitForPixels(X(), {{300, 0, kBeneath}, {0, 300, kBlue}}))
-        << "the horizontal ruler did not hide;" << Shown();
+        << "the horizontal ruler did not hide:" << ShownText();
     EXPECT_TRUE(FQuorvel.Running());
 }
 
@@ -132,8 +120,9 @@ TEST_F(Session, SessionEndEndsTheProgramAtOnceWithoutALeakReport) {
             return report || exitCode;
         },
         Deadline());
-    EXPECT_FALSE(report) << "a leak report opened at the session's end:" << ReportText(*report);
-    ASSERT_TRUE(exitCode) << "the program still runs;" << Shown();
+    EXPECT_FALSE(report) << "a leak report opened at the session's end: "
+                         << ::testing::PrintToString(Texts(*report));
+    ASSERT_TRUE(exitCode) << "the program still runs:" << ShownText();
     EXPECT_EQ(*exitCode, 0);
 }
 

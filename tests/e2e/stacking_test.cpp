@@ -7,7 +7,7 @@
 // windows, which it changes only when a window becomes the topmost of all (a dialog's owner,
 // raised with the dialog, stays below on the screen). So each order is read both ways: the
 // inspector's list, and the pixels where the palette lies under the horizontal ruler.
-#include "ProgramE2e.h"
+#include "PaletteE2e.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const Order& order) {
                << " where they overlap";
 }
 
-class Stacking : public ProgramE2e {
+class Stacking : public PaletteE2e {
   protected:
     // With the palette's outer corner at (300, 5): the thick tick of 300 in column 324, thin
     // ticks in columns 334 and 354, the ruler's bottom frame in row 24.
@@ -62,20 +62,18 @@ class Stacking : public ProgramE2e {
 };
 
 TEST_F(Stacking, OverlayLiesAboveThePaletteAndEachDialogLeavesTheOrderAsItFoundIt) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    const Hwnd handle = PaletteWindow().value_or(WinWindow{}).Handle;
-    ASSERT_NE(handle, 0u) << "Windows does not list the palette";
-    Inspector(*FDesktop).Move(handle, 300, 5);
-    const auto palette = PaletteWindow();
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    Inspector(*FDesktop).Move(FPaletteWin.Handle, 300, 5);
+    const auto palette = WinWindowOf(*FPalette);
     ASSERT_TRUE(palette && palette->Outer.X == 300 && palette->Outer.Y == 5)
         << "the palette did not move to (300, 5)";
 
     const Order onTop{true, true};
-    EXPECT_EQ(WaitForOrder(onTop), onTop) << "at start;" << Shown();
+    EXPECT_EQ(WaitForOrder(onTop), onTop) << "at start:" << ShownText();
 
     const struct {
         const char* Dialog;
-        std::pair<int, int> Control; // pressed and released, in the palette's client area
+        Point Control; // pressed and released, in the palette's client area
         const char* Title;
         KeySym Answer;
         bool RaisePalette; // above the overlay before the dialog
@@ -91,17 +89,17 @@ TEST_F(Stacking, OverlayLiesAboveThePaletteAndEachDialogLeavesTheOrderAsItFoundI
             const Order below{false, false};
             ASSERT_EQ(WaitForOrder(below), below) << "the palette did not come above";
         }
-        const auto opened = NewProgramWindow(ShownNow());
+        const auto before = Shown();
         FInput->MoveTo(palette->Client.X + c.Control.first, palette->Client.Y + c.Control.second);
         FInput->Press(1);
-        const Order before = Now();
+        const Order order = Now();
         FInput->Release(1);
-        const auto dialog = WaitForWindow(X(), opened, Deadline());
-        ASSERT_TRUE(dialog) << "no dialog opened;" << Shown();
+        const auto dialog = WaitForNewWindow(before);
+        ASSERT_TRUE(dialog) << "no dialog opened:" << ShownText();
         EXPECT_EQ(dialog->Title, c.Title);
         ASSERT_TRUE(AnswerWithKey(*dialog, c.Answer));
         FInput->MoveTo(1010, 750);
-        EXPECT_EQ(WaitForOrder(before), before) << "before the dialog;" << Shown();
+        EXPECT_EQ(WaitForOrder(order), order) << "before the dialog:" << ShownText();
     }
     EXPECT_TRUE(FQuorvel.Running());
 }
