@@ -142,7 +142,10 @@ class PaletteLook : public Palette, public ::testing::WithParamInterface<WineThe
     PaletteLook() : Palette(InLook(GetParam())) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Wine, PaletteLook, ::testing::Values(WineTheme::Light, WineTheme::Classic),
+// One instance per look, so that each look's tests run together on one desktop.
+INSTANTIATE_TEST_SUITE_P(Light, PaletteLook, ::testing::Values(WineTheme::Light),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Classic, PaletteLook, ::testing::Values(WineTheme::Classic),
                          ::testing::PrintToStringParamName());
 
 // Shape3, the thin tick colour, at client (92, 108), 13 x 13.

@@ -205,7 +205,10 @@ Desktop::Options InLook(WineTheme theme) {
 
 class SpineLook : public Spine, public ::testing::WithParamInterface<WineTheme> {};
 
-INSTANTIATE_TEST_SUITE_P(Wine, SpineLook, ::testing::Values(WineTheme::Light, WineTheme::Classic),
+// One instance per look, so that each look's tests run together on one desktop.
+INSTANTIATE_TEST_SUITE_P(Light, SpineLook, ::testing::Values(WineTheme::Light),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Classic, SpineLook, ::testing::Values(WineTheme::Classic),
                          ::testing::PrintToStringParamName());
 
 TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
