@@ -47,16 +47,20 @@ inline ::testing::AssertionResult WaitForColourIn(XConnection& x, const Rect& ar
 
 class OverlayE2e : public ::testing::Test {
   protected:
-    void Start() {
-        FDesktop = &Desktop::Shared();
+    // Starts `exe` (quorvel.exe unless another build of it is named) on a desktop with these
+    // options, of the default screen size.
+    void Start(const Desktop::Options& options = {}, const std::string& exe = QuorvelExe()) {
+        FDesktop = &Desktop::Shared(options);
         FBeneath.emplace(FDesktop->DisplayName(), Rect{0, 0, 1024, 768}, kBeneath);
         FInput.emplace(X());
         FInput->MoveTo(1010, 750);
-        FQuorvel = FDesktop->StartWine(QuorvelExe());
+        FQuorvel = FDesktop->StartWine(exe);
         FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
         ASSERT_TRUE(FPalette) << "no palette window";
-        // The rulers' frames at the corner: the overlay is up and painted.
-        ASSERT_TRUE(WaitForPixels(X(), {{300, 0, kBlue}, {0, 300, kBlue}}));
+        // The rulers' frames at the work area's corner: the overlay is up and painted.
+        const Rect area = options.WorkArea.value_or(Rect{0, 0, 1024, 768});
+        ASSERT_TRUE(
+            WaitForPixels(X(), {{area.X + 300, area.Y, kBlue}, {area.X, area.Y + 300, kBlue}}));
     }
 
     XConnection& X() { return FDesktop->X(); }

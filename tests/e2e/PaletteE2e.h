@@ -83,17 +83,19 @@ class PaletteE2e : public OverlayE2e {
         return text.str();
     }
 
-    // Waits for a window of the program, wider than the application window's one pixel, that
-    // was not among `before`.
-    std::optional<XWindow> WaitForNewWindow(const std::vector<Window>& before) {
+    // A window of the program, wider than the application window's one pixel, that was not
+    // among `before`.
+    WindowMatch NewWindow(std::vector<Window> before) const {
         const pid_t pid = FQuorvel.Pid();
-        return WaitForWindow(
-            X(),
-            [&](const XWindow& w) {
-                return OfPid(pid)(w) && w.Geometry.Width > 1 &&
-                       std::find(before.begin(), before.end(), w.Id) == before.end();
-            },
-            Deadline());
+        return [pid, before = std::move(before)](const XWindow& w) {
+            return OfPid(pid)(w) && w.Geometry.Width > 1 &&
+                   std::find(before.begin(), before.end(), w.Id) == before.end();
+        };
+    }
+
+    // Waits for such a window.
+    std::optional<XWindow> WaitForNewWindow(const std::vector<Window>& before) {
+        return WaitForWindow(X(), NewWindow(before), Deadline());
     }
 
     // Clicks and waits for the window that the click opens.
@@ -117,6 +119,12 @@ class PaletteE2e : public OverlayE2e {
             return ::testing::AssertionFailure() << dialog << " did not take the focus";
         FInput->TapKey(key);
         return ::testing::AssertionSuccess();
+    }
+
+    // Answers the dialog with a key and waits for it to go.
+    ::testing::AssertionResult AnswerWithKey(const XWindow& dialog, KeySym key) {
+        const auto pressed = PressKeyIn(dialog, key);
+        return pressed ? WaitUntilGone(dialog) : pressed;
     }
 
     // Clicks the dialog's button with this caption.

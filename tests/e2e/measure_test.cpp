@@ -1,7 +1,8 @@
 // Live measurement on the real program: each ruler's inverting marker and number follow the
 // pointer, also while a dialog of the palette is open, a reading above the vertical ruler's zero
 // end shows at that end, and the cross-hair check boxes draw and take away the navy lines with
-// their gap around the pointer.
+// their gap around the pointer; below a panel at the top of the screen, markers and lines stay on
+// the pointer's screen row.
 #include "PaletteE2e.h"
 
 namespace {
@@ -112,6 +113,61 @@ TEST_F(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
         ASSERT_TRUE(PressKeyIn(*dialog, XK_Escape));
         ASSERT_TRUE(WaitUntilGone(*dialog));
     }
+}
+
+// A panel takes the top 40 rows, so the overlay's client area starts at screen (0, 40). The
+// pointer's screen row Y is then overlay row Y - 40: the vertical ruler, whose zero end is
+// overlay row 24 (screen row 64), reads Y - 64 with its marker on screen row Y, and the
+// horizontal cross-hair runs along screen row Y.
+class MeasureBelowAPanel : public PaletteE2e {};
+
+TEST_F(MeasureBelowAPanel, MarkersAndCrossHairLieOnThePointersScreenRow) {
+    Desktop::Options panel;
+    panel.WorkArea = Rect{0, 40, 1024, 728};
+    ASSERT_NO_FATAL_FAILURE(Start(panel));
+    ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
+        << "Wine's session did not take the panel's work area";
+
+    // Readings 336 and 265 on the vertical ruler, 576 and 446 on the horizontal one: between
+    // ticks (a row or column either side too), and clear of the thick ticks beside the numbers.
+    const struct { int X, Y; } places[] = {{600, 400}, {470, 329}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << p.X << ", " << p.Y);
+        FInput->MoveTo(p.X, p.Y);
+        EXPECT_TRUE(WaitForPixels(X(), {
+                                           // vertical marker: screen row Y
+                                           {0, p.Y, kYellow},
+                                           {12, p.Y, kBlack},
+                                           {24, p.Y, kYellow},
+                                           {12, p.Y - 1, kWhite},
+                                           {12, p.Y + 1, kWhite},
+                                           // horizontal marker: column X, rows 40 to 64
+                                           {p.X, 40, kYellow},
+                                           {p.X, 52, kBlack},
+                                           {p.X, 64, kYellow},
+                                       }));
+        EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, kBlack)) << "vertical number";
+    }
+
+    int hx = 0, hy = 0;
+    ASSERT_NO_FATAL_FAILURE(ControlCentre("横ライン表示", hx, hy));
+    FInput->Click(hx, hy);
+    FInput->MoveTo(600, 400);
+    EXPECT_TRUE(WaitForPixels(X(),
+                              {
+                                  // the horizontal line in screen row 400, free from
+                                  // column 575 to 624
+                                  {100, 400, kNavy},
+                                  {574, 400, kNavy},
+                                  {575, 400, kBeneath},
+                                  {624, 400, kBeneath},
+                                  {625, 400, kNavy},
+                                  {1000, 400, kNavy},
+                                  // inverted by the marker where it crosses the ruler
+                                  {12, 400, Rgb::FromHex(0xFFFF7F)},
+                                  {100, 440, kBeneath},
+                              }))
+        << "the cross-hair line";
 }
 
 } // namespace

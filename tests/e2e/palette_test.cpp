@@ -23,6 +23,9 @@ constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
 
 class Palette : public ::testing::Test {
   protected:
+    Palette() = default;
+    explicit Palette(const Desktop::Options& options) : FDesktop(Desktop::Shared(options)) {}
+
     void SetUp() override {
         FInput.MoveTo(kScreenWidth - 20, kScreenHeight - 20);
         FQuorvel = FDesktop.StartWine(QuorvelExe());
@@ -126,8 +129,27 @@ class Palette : public ::testing::Test {
     WinWindow FPaletteWin;
 };
 
+// The same checks under each look that Wine gives the controls: its light theme and the classic
+// look without a theme.
+Desktop::Options InLook(WineTheme theme) {
+    Desktop::Options options;
+    options.Theme = theme;
+    return options;
+}
+
+class PaletteLook : public Palette, public ::testing::WithParamInterface<WineTheme> {
+  protected:
+    PaletteLook() : Palette(InLook(GetParam())) {}
+};
+
+// One instance per look, so that each look's tests run together on one desktop.
+INSTANTIATE_TEST_SUITE_P(Light, PaletteLook, ::testing::Values(WineTheme::Light),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Classic, PaletteLook, ::testing::Values(WineTheme::Classic),
+                         ::testing::PrintToStringParamName());
+
 // Shape3, the thin tick colour, at client (92, 108), 13 x 13.
-TEST_F(Palette, SwatchOpensTheColourDialogAndEscapeLeavesTheSwatchAsItWas) {
+TEST_P(PaletteLook, SwatchOpensTheColourDialogAndEscapeLeavesTheSwatchAsItWas) {
     const auto swatch = Client(98, 114);
     ASSERT_TRUE(WaitForPixel(X(), swatch.first, swatch.second, kSilver));
     const auto dialog = ClickForNewWindow(swatch);
@@ -147,7 +169,7 @@ TEST_F(Palette, SwatchOpensTheColourDialogAndEscapeLeavesTheSwatchAsItWas) {
     EXPECT_TRUE(palette->Topmost) << "the palette stays on top after the dialog";
 }
 
-TEST_F(Palette, CloseAsksAndOnlyOkEndsTheProgram) {
+TEST_P(PaletteLook, CloseAsksAndOnlyOkEndsTheProgram) {
     const auto closeButton = Client(95, 13);
     const auto first = ClickForNewWindow(closeButton);
     ASSERT_TRUE(first) << "no dialog after \"x\":" << Shown();
@@ -189,7 +211,7 @@ TEST_F(Palette, CloseAsksAndOnlyOkEndsTheProgram) {
     EXPECT_EQ(*exitCode, 0);
 }
 
-TEST_F(Palette, CaptionDragStopsAtEachScreenEdge) {
+TEST_P(PaletteLook, CaptionDragStopsAtEachScreenEdge) {
     const int width = FPalette->Geometry.Width, height = FPalette->Geometry.Height;
     ASSERT_EQ(FPalette->Geometry.X, 35);
     ASSERT_EQ(FPalette->Geometry.Y, 35);

@@ -195,8 +195,24 @@ TEST_F(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
                                    }));
 }
 
-TEST_F(Spine, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+// The palette's checks under each look that Wine gives the controls: its light theme and the
+// classic look without a theme.
+Desktop::Options InLook(WineTheme theme) {
+    Desktop::Options options;
+    options.Theme = theme;
+    return options;
+}
+
+class SpineLook : public Spine, public ::testing::WithParamInterface<WineTheme> {};
+
+// One instance per look, so that each look's tests run together on one desktop.
+INSTANTIATE_TEST_SUITE_P(Light, SpineLook, ::testing::Values(WineTheme::Light),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Classic, SpineLook, ::testing::Values(WineTheme::Classic),
+                         ::testing::PrintToStringParamName());
+
+TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
+    ASSERT_NO_FATAL_FAILURE(Start(InLook(GetParam())));
     EXPECT_EQ(FPalette->Geometry.X, 35);
     EXPECT_EQ(FPalette->Geometry.Y, 35);
 
@@ -224,8 +240,8 @@ TEST_F(Spine, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
     }
 }
 
-TEST_F(Spine, RulerCheckBoxesHideAndShowTheirRulers) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(SpineLook, RulerCheckBoxesHideAndShowTheirRulers) {
+    ASSERT_NO_FATAL_FAILURE(Start(InLook(GetParam())));
     const auto palette = WindowOf(Inspector(*FDesktop).Windows(), *FPalette);
     ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
     const auto controls = Inspector(*FDesktop).Controls(palette->Handle);
@@ -254,6 +270,52 @@ TEST_F(Spine, RulerCheckBoxesHideAndShowTheirRulers) {
         FInput->MoveTo(kParkX, kParkY);
         EXPECT_TRUE(WaitForPixels(X(), {c.Own, c.Other})) << "after showing again";
     }
+}
+
+// Around each check box's glyph and caption the palette's button face shows, in either look:
+// the top row, the two bottom rows and the two columns right of the 13-pixel glyph.
+TEST_P(SpineLook, CheckBoxesStandOnThePalettesButtonFace) {
+    ASSERT_NO_FATAL_FAILURE(Start(InLook(GetParam())));
+    const Inspector inspector(*FDesktop);
+    const WinScreen screen = inspector.Screen();
+    ASSERT_EQ(screen.Themed, GetParam() == WineTheme::Light)
+        << "the prefix's theme is not in effect";
+    const auto palette = WindowOf(inspector.Windows(), *FPalette);
+    ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
+    // A blank spot of the palette, right of "横ライン表示".
+    EXPECT_TRUE(
+        WaitForPixel(X(), palette->Client.X + 100, palette->Client.Y + 35, screen.ButtonFace));
+
+    int boxes = 0;
+    for (const auto& control : inspector.Controls(palette->Handle)) {
+        if (!control.Checked)
+            continue;
+        ++boxes;
+        const Rect& r = control.Outer;
+        std::vector<std::pair<int, int>> around;
+        for (int x = r.X; x < r.Right(); ++x)
+            for (const int y : {r.Y, r.Bottom() - 2, r.Bottom() - 1})
+                around.emplace_back(x, y);
+        for (int y = r.Y; y < r.Bottom(); ++y)
+            for (const int x : {r.X + 13, r.X + 14})
+                around.emplace_back(x, y);
+        std::vector<std::string> wrong;
+        PollUntil(
+            [&] {
+                const Image image = Grab(X(), r);
+                wrong.clear();
+                for (const auto& [x, y] : around)
+                    if (image.At(x, y) != screen.ButtonFace)
+                        wrong.push_back(ToString(image.At(x, y)));
+                return wrong.empty();
+            },
+            Deadline());
+        EXPECT_TRUE(wrong.empty())
+            << control << ": " << wrong.size() << " of " << around.size()
+            << " pixels around the glyph and caption are not the button "
+            << "face " << screen.ButtonFace << ", e.g. " << (wrong.empty() ? "" : wrong.front());
+    }
+    EXPECT_EQ(boxes, 4);
 }
 
 TEST_F(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {

@@ -1,5 +1,6 @@
 // The palette's "?" button on the real exe: the usage dialog with the version read from the
-// exe's own version resource, and, on an exe built without one, the error box at every click.
+// exe's own version resource, also where that version is not ASCII, and, on an exe built
+// without one, the error box at every click.
 #include "Desktop.h"
 #include "Inspector.h"
 #include "Programs.h"
@@ -16,10 +17,11 @@ using namespace e2e;
 
 namespace {
 
-// The exe that the cross build makes beside quorvel.exe without version information.
-std::string NoVersionExe() {
-    const std::filesystem::path exe =
-        std::filesystem::path(QuorvelExe()).replace_filename("quorvel_noversion.exe");
+// A build of the program that the cross build makes beside quorvel.exe: without version
+// information (quorvel_noversion.exe), or with a "FileVersion" outside ASCII
+// (quorvel_nonascii_version.exe).
+std::string ProgramBeside(const std::string& name) {
+    const std::filesystem::path exe = std::filesystem::path(QuorvelExe()).replace_filename(name);
     if (!std::filesystem::exists(exe))
         throw HarnessError(exe.string() + " is missing: build the preset win");
     return exe.string();
@@ -154,7 +156,7 @@ TEST_F(Usage, HelpShowsTheUsageTextInACentredDialogThatEnterCloses) {
 TEST_F(Usage, WithoutVersionDataEachClickShowsTheErrorBoxAndTheProgramGoesOn) {
     const unsigned line = FirstCheckLine();
     ASSERT_GT(line, 0u);
-    StartProgram(NoVersionExe());
+    StartProgram(ProgramBeside("quorvel_noversion.exe"));
     for (int click = 1; click <= 2; ++click) {
         const auto box = ClickHelp();
         ASSERT_TRUE(box) << "no error box after click " << click;
@@ -172,6 +174,25 @@ TEST_F(Usage, WithoutVersionDataEachClickShowsTheErrorBoxAndTheProgramGoesOn) {
             FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
         EXPECT_TRUE(FProgram->Running()) << "after click " << click;
     }
+}
+
+// The Japanese block's "FileVersion" "1.0.0.2-β版" reaches the dialog as written, whatever the
+// system's code page.
+TEST_F(Usage, HelpShowsAVersionOutsideAsciiAsWritten) {
+    StartProgram(ProgramBeside("quorvel_nonascii_version.exe"));
+    const auto dialog = ClickHelp();
+    ASSERT_TRUE(dialog) << "no dialog after the click on \"?\"";
+    const auto controls = DialogControls();
+    const WinControl* text = Find(controls, "Static");
+    ASSERT_TRUE(text) << "dialog controls: " << controls.size();
+    EXPECT_EQ(text->Text.substr(0, text->Text.find('\n')), "Quorvel v1.0.0.2-β版");
+
+    ASSERT_TRUE(FInput.Focus(dialog->Id));
+    FInput.TapKey(XK_Return);
+    const Window id = dialog->Id;
+    EXPECT_TRUE(WaitForNoWindow(
+        FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
+    EXPECT_TRUE(FProgram->Running());
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void Desktop::EndShared() {
 }
 
 Desktop::Desktop(const Options& options)
-    : FOptions(options), FPrefix(WinePrefix::ForThisRun()), FXvfb(options.Screen),
+    : FOptions(options), FPrefix(WinePrefix::ForThisRun(options.Theme)), FXvfb(options.Screen),
       FX(FXvfb.DisplayName()) {
     // A session left from before would keep its own display and work area.
     FPrefix.EndSession();
@@ -49,6 +49,11 @@ Desktop::~Desktop() {
 
 Process Desktop::StartWine(const std::string& exe, const std::vector<std::string>& args) const {
     return Process::Start(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()));
+}
+
+Process Desktop::StartWine(const std::string& exe, const std::vector<std::string>& args,
+                           const Process::Options& options) const {
+    return Process::Start(WineCommand(exe, args), FPrefix.ForDisplay(DisplayName()), options);
 }
 
 CommandResult Desktop::RunWine(const std::string& exe, const std::vector<std::string>& args,

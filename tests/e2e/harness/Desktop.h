@@ -26,6 +26,8 @@ class Desktop {
         // _NET_WORKAREA on the root window, as from a desktop panel; none by default, where
         // Wine takes the whole screen as the work area.
         std::optional<Rect> WorkArea;
+        // The prefix's theme: Wine's light theme, or the classic look without one.
+        WineTheme Theme = WineTheme::Light;
         friend bool operator==(const Options&, const Options&) = default;
     };
 
@@ -44,6 +46,8 @@ class Desktop {
 
     // Starts `wine exe args...` here; the Process's pid is the one on the program's X windows.
     Process StartWine(const std::string& exe, const std::vector<std::string>& args = {}) const;
+    Process StartWine(const std::string& exe, const std::vector<std::string>& args,
+                      const Process::Options& options) const;
     // Runs `wine exe args...` here to its end.
     CommandResult RunWine(const std::string& exe, const std::vector<std::string>& args,
                           const Deadline& deadline) const;

@@ -101,7 +101,8 @@ std::string HexText(std::uint32_t value) {
 std::ostream& operator<<(std::ostream& out, const WinWindow& window) {
     return out << "window " << HexText(window.Handle) << " class \"" << window.Class
                << "\" title \"" << window.Title << "\" at " << window.Outer << " client "
-               << window.Client << " exstyle " << HexText(window.ExStyle);
+               << window.Client << " exstyle " << HexText(window.ExStyle) << " owner "
+               << HexText(window.Owner);
 }
 
 std::ostream& operator<<(std::ostream& out, const WinControl& control) {
@@ -147,6 +148,7 @@ std::vector<WinWindow> Inspector::Windows() const {
         w.Layered = Flag(f, "layered");
         w.ToolWindow = Flag(f, "toolwindow");
         w.XWindowId = Number(f, "xid");
+        w.Owner = static_cast<Hwnd>(Number(f, "owner"));
         windows.push_back(std::move(w));
     }
     return windows;
@@ -180,7 +182,10 @@ WinScreen Inspector::Screen() const {
         if (line.Kind == "screen") {
             return {static_cast<int>(Signed(line.Values, "width")),
                     static_cast<int>(Signed(line.Values, "height")),
-                    RectField(line.Values, "workarea")};
+                    RectField(line.Values, "workarea"),
+                    Rgb::FromHex(static_cast<std::uint32_t>(
+                        std::stoul(Get(line.Values, "buttonface"), nullptr, 16))),
+                    Flag(line.Values, "themed")};
         }
     }
     throw HarnessError("the inspector printed no screen record");
@@ -194,6 +199,46 @@ void Inspector::Post(Hwnd window, std::uint32_t message, std::uint32_t wParam,
                      std::uint32_t lParam) const {
     Run({"post", HexText(window), std::to_string(message), std::to_string(wParam),
          std::to_string(lParam)});
+}
+
+void Inspector::Move(Hwnd window, int x, int y) const {
+    Run({"move", HexText(window), std::to_string(x), std::to_string(y)});
+}
+
+void Inspector::Raise(Hwnd window) const {
+    Run({"raise", HexText(window)});
+}
+
+SentMessage::SentMessage(const Desktop& desktop, Hwnd window, std::uint32_t message,
+                         std::uint32_t wParam, std::uint32_t lParam)
+    : FSender(desktop.StartWine(InspectorExe(),
+                                {"send", HexText(window), std::to_string(message),
+                                 std::to_string(wParam), std::to_string(lParam)},
+                                Process::Options{.Stdout = FOutput.Fd()})) {}
+
+std::optional<SentMessage::Reply> SentMessage::WaitForReply(const Deadline& deadline) {
+    const auto exitCode = FSender.WaitForExit(deadline);
+    if (!exitCode) {
+        return std::nullopt;
+    }
+    for (const auto& line : ParseLines(FOutput.Contents())) {
+        if (line.Kind != "reply") {
+            continue;
+        }
+        Reply reply;
+        if (line.Values.contains("result")) {
+            reply.Result = Signed(line.Values, "result");
+        }
+        if (line.Values.contains("failed")) {
+            reply.Failure = Signed(line.Values, "failed");
+        }
+        if (line.Values.contains("timedout")) {
+            throw HarnessError("the inspector's message got no reply within its own time limit");
+        }
+        return reply;
+    }
+    throw HarnessError("the inspector that sent a message ended with " + std::to_string(*exitCode) +
+                       " and printed no reply");
 }
 
 } // namespace e2e

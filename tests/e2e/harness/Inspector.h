@@ -30,6 +30,7 @@ struct WinWindow {
     bool Layered = false;
     bool ToolWindow = false;
     unsigned long XWindowId = 0; // Wine's X window for it, 0 when unknown
+    Hwnd Owner = 0;              // GW_OWNER
 };
 
 struct WinControl {
@@ -48,6 +49,8 @@ struct WinScreen {
     int Width = 0;
     int Height = 0;
     Rect WorkArea;
+    Rgb ButtonFace;      // GetSysColor(COLOR_BTNFACE)
+    bool Themed = false; // IsThemeActive
 };
 
 std::ostream& operator<<(std::ostream& out, const WinWindow& window);
@@ -67,12 +70,42 @@ class Inspector {
     void Click(Hwnd button) const;
     void Post(Hwnd window, std::uint32_t message, std::uint32_t wParam = 0,
               std::uint32_t lParam = 0) const;
+    // Moves a top-level window's outer corner, without activating it or changing its place in
+    // the Z order.
+    void Move(Hwnd window, int x, int y) const;
+    // Puts a top-level window at the top of its band of the Z order, without activating it.
+    void Raise(Hwnd window) const;
 
   private:
     std::string Run(const std::vector<std::string>& args) const;
 
     const Desktop& FDesktop;
     std::string FExe;
+};
+
+// A message sent to a window the way the system sends one (WM_QUERYENDSESSION, WM_ENDSESSION):
+// the sender waits for the window procedure's reply. The inspector that sends it runs in the
+// background meanwhile, so that the test can answer whatever the window shows before replying.
+class SentMessage {
+  public:
+    struct Reply {
+        // What the window procedure returned, when it returned.
+        std::optional<long> Result;
+        // The sender's error when no reply came (the receiver ended first, for example).
+        std::optional<long> Failure;
+    };
+
+    SentMessage(const Desktop& desktop, Hwnd window, std::uint32_t message,
+                std::uint32_t wParam = 0, std::uint32_t lParam = 0);
+    SentMessage(const SentMessage&) = delete;
+    SentMessage& operator=(const SentMessage&) = delete;
+
+    // The reply once the sender has it, or nothing if it still waits at the deadline.
+    std::optional<Reply> WaitForReply(const Deadline& deadline);
+
+  private:
+    OutputFile FOutput;
+    Process FSender;
 };
 
 } // namespace e2e

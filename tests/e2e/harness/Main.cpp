@@ -1,5 +1,6 @@
-// The end-to-end test binary's entry: GoogleTest, plus the two commands with which a CTest
-// fixture makes the run's Wine prefix before the tests and removes it after them.
+// The end-to-end test binary's entry: GoogleTest, plus the commands with which CTest fixtures
+// make the run's Wine prefixes (Wine's light theme, and the classic look) before the tests and
+// remove them after.
 #include "Desktop.h"
 #include "WinePrefix.h"
 
@@ -23,6 +24,8 @@ int PrefixCommand(std::string_view command, const std::string& path) {
     try {
         if (command == "--make-prefix") {
             e2e::WinePrefix::Make(path);
+        } else if (command == "--make-classic-prefix") {
+            e2e::WinePrefix::Make(path, e2e::WineTheme::Classic);
         } else {
             e2e::WinePrefix::Remove(path);
         }
@@ -37,6 +40,7 @@ int PrefixCommand(std::string_view command, const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && (std::string_view(argv[1]) == "--make-prefix" ||
+                      std::string_view(argv[1]) == "--make-classic-prefix" ||
                       std::string_view(argv[1]) == "--remove-prefix")) {
         return PrefixCommand(argv[1], argv[2]);
     }

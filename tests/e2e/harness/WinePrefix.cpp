@@ -14,17 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPrefixVariable = "QUORVEL_E2E_PREFIX";
 constexpr const char* kLocale = "ja_JP.UTF-8";
+
+// Where the CTest fixture tells the tests its prefix of each theme.
+const char* PrefixVariable(WineTheme theme) {
+    return theme == WineTheme::Classic ? "QUORVEL_E2E_CLASSIC_PREFIX" : "QUORVEL_E2E_PREFIX";
+}
 
 struct RunPrefix {
     std::unique_ptr<WinePrefix> Prefix;
     bool Own = false;
 };
 
-RunPrefix& TheRunPrefix() {
-    static RunPrefix prefix;
-    return prefix;
+RunPrefix& TheRunPrefix(WineTheme theme) {
+    static RunPrefix light;
+    static RunPrefix classic;
+    return theme == WineTheme::Classic ? classic : light;
 }
 
 bool IsPrefix(const fs::path& path) {
@@ -58,14 +63,15 @@ void Run(const std::vector<std::string>& argv, const Environment& environment,
 
 } // namespace
 
-const WinePrefix& WinePrefix::ForThisRun() {
-    RunPrefix& run = TheRunPrefix();
+const WinePrefix& WinePrefix::ForThisRun(WineTheme theme) {
+    RunPrefix& run = TheRunPrefix(theme);
     if (run.Prefix) {
         return *run.Prefix;
     }
-    if (const char* given = std::getenv(kPrefixVariable); given != nullptr && *given != '\0') {
+    const char* variable = PrefixVariable(theme);
+    if (const char* given = std::getenv(variable); given != nullptr && *given != '\0') {
         if (!IsPrefix(given)) {
-            throw HarnessError(std::string(kPrefixVariable) + " names " + given +
+            throw HarnessError(std::string(variable) + " names " + given +
                                ", which is not a Wine prefix (did the prefix fixture fail?)");
         }
         run.Prefix = std::make_unique<WinePrefix>(given);
@@ -78,7 +84,7 @@ const WinePrefix& WinePrefix::ForThisRun() {
     }
     const std::string path = folder + "/prefix";
     try {
-        Make(path);
+        Make(path, theme);
     } catch (...) {
         fs::remove_all(folder);
         throw;
@@ -89,18 +95,20 @@ const WinePrefix& WinePrefix::ForThisRun() {
 }
 
 void WinePrefix::RemoveOwn() {
-    RunPrefix& run = TheRunPrefix();
-    if (run.Prefix && run.Own) {
-        const fs::path path = run.Prefix->Path();
-        run.Prefix->EndSession();
-        Remove(path.string());
-        fs::remove(path.parent_path());
+    for (const WineTheme theme : {WineTheme::Light, WineTheme::Classic}) {
+        RunPrefix& run = TheRunPrefix(theme);
+        if (run.Prefix && run.Own) {
+            const fs::path path = run.Prefix->Path();
+            run.Prefix->EndSession();
+            Remove(path.string());
+            fs::remove(path.parent_path());
+        }
+        run.Prefix.reset();
+        run.Own = false;
     }
-    run.Prefix.reset();
-    run.Own = false;
 }
 
-void WinePrefix::Make(const std::string& path) {
+void WinePrefix::Make(const std::string& path, WineTheme theme) {
     CheckLocale();
     if (fs::exists(path)) {
         Remove(path);
@@ -119,7 +127,17 @@ void WinePrefix::Make(const std::string& path) {
     Run({"wine", "reg", "add", R"(HKCU\Software\Wine\X11 Driver)", "/v", "Decorated", "/t",
          "REG_SZ", "/d", "N", "/f"},
         environment, std::chrono::minutes(2));
+    if (theme == WineTheme::Classic) {
+        // uxtheme reads this at each process start; the theme's colours stay as they are.
+        Run({"wine", "reg", "add", R"(HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager)",
+             "/v", "ThemeActive", "/t", "REG_SZ", "/d", "0", "/f"},
+            environment, std::chrono::minutes(2));
+    }
     prefix.EndSession();
+}
+
+std::ostream& operator<<(std::ostream& out, WineTheme theme) {
+    return out << (theme == WineTheme::Classic ? "Classic" : "Light");
 }
 
 void WinePrefix::Remove(const std::string& path) {

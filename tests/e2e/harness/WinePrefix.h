@@ -1,6 +1,10 @@
 // The Wine prefix of a test run: a throwaway Windows installation made once with `wineboot -i`
 // (a minute or so), shared by the run's tests, and removed at the run's end.
 //
+// A new prefix of Wine 8 has its light theme (light.msstyles) switched on, so check boxes and
+// the like are drawn by the theme. A second prefix, with the theme switched off, shows the
+// classic look; each theme has its prefix, made once per run.
+//
 // CTest runs each test in a process of its own. So that they share one prefix, a CTest fixture
 // makes it first (`quorvel_e2e --make-prefix DIR`), the tests find it in QUORVEL_E2E_PREFIX, and
 // the fixture removes it last (`quorvel_e2e --remove-prefix DIR`). A test binary run by hand
@@ -9,20 +13,29 @@
 
 #include "Process.h"
 
+#include <ostream>
 #include <string>
 
 namespace e2e {
 
+// How Windows draws its controls in a prefix.
+enum class WineTheme {
+    Light,   // the theme that Wine switches on in a new prefix
+    Classic, // no theme
+};
+
+std::ostream& operator<<(std::ostream& out, WineTheme theme);
+
 class WinePrefix {
   public:
-    // The prefix of this run, made on first use.
-    static const WinePrefix& ForThisRun();
-    // Removes the prefix that ForThisRun() made, if it made one (not one it was given).
+    // The prefix of this run with this theme, made on first use.
+    static const WinePrefix& ForThisRun(WineTheme theme = WineTheme::Light);
+    // Removes the prefixes that ForThisRun() made, if it made any (not those it was given).
     static void RemoveOwn();
 
     // Makes a prefix at `path` (replacing an old prefix there), set for the tests: crashes end
     // the process instead of opening a dialog, and Wine draws window captions itself.
-    static void Make(const std::string& path);
+    static void Make(const std::string& path, WineTheme theme = WineTheme::Light);
     // Removes the prefix at `path`; refuses a folder that is not a Wine prefix.
     static void Remove(const std::string& path);
 

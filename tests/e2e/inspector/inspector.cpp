@@ -14,7 +14,16 @@
 //   inspector children HWND           HWND's child controls, in Z order ("control" records)
 //   inspector click HWND              presses the button HWND (BM_CLICK) and waits for it
 //   inspector post HWND MSG [WP [LP]] posts a message (a number, or WM_CLOSE)
-//   inspector screen                  the screen's size and the work area ("screen" record)
+//   inspector send HWND MSG [WP [LP]] sends a message as the system does and waits for the reply
+//                                     (a minute at most): a "reply" record, with result=LRESULT,
+//                                     or timedout=1, or failed=the error code
+//   inspector move HWND X Y           moves a top-level window's outer corner to (X, Y) without
+//                                     activating it or changing its place in the Z order
+//   inspector raise HWND              puts a top-level window at the top of its band of the Z
+//                                     order (the topmost windows, or the others), not activated
+//   inspector screen                  the screen's size, the work area, the button face's colour
+//                                     (RRGGBB) and whether a visual theme is active ("screen"
+//                                     record)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +72,22 @@ std::string Escaped(const std::string& value) {
 std::string Hex(std::uintptr_t value) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+// uxtheme's IsThemeActive, looked up by name so that the inspector needs no import library for it.
+bool ThemeActive() {
+    using IsThemeActiveProc = BOOL(WINAPI*)();
+    const HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+    const auto isThemeActive = reinterpret_cast<IsThemeActiveProc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(uxtheme, "IsThemeActive")));
+    return isThemeActive != nullptr && isThemeActive() != FALSE;
+}
+
+std::string ColourText(COLORREF colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(colour), GetGValue(colour),
+                  GetBValue(colour));
     return text;
 }
 
@@ -147,6 +172,7 @@ BOOL CALLBACK PrintTopLevelWindow(HWND hwnd, LPARAM) {
         .Flag("layered", (exStyle & WS_EX_LAYERED) != 0)
         .Flag("toolwindow", (exStyle & WS_EX_TOOLWINDOW) != 0)
         .Field("xid", Hex(XWindowOf(hwnd)))
+        .Field("owner", HandleText(GetWindow(hwnd, GW_OWNER)))
         .Print();
     return TRUE;
 }
@@ -214,9 +240,51 @@ int Fail(const char* what, const char* argument) {
 
 int Usage() {
     std::fputs("usage: inspector windows | children HWND | click HWND | post HWND MSG [WP [LP]] "
-               "| screen\n",
+               "| send HWND MSG [WP [LP]] | move HWND X Y | raise HWND | screen\n",
                stderr);
     return 2;
+}
+
+// Sent, not posted: the sender waits, as the system does for WM_QUERYENDSESSION, and the reply
+// is what the window procedure returned.
+int Send(HWND hwnd, int argc, char** argv) {
+    UINT message = 0;
+    unsigned long wParam = 0;
+    unsigned long lParam = 0;
+    if (!ParseMessage(argv[3], message) || (argc > 4 && !ParseNumber(argv[4], wParam)) ||
+        (argc > 5 && !ParseNumber(argv[5], lParam))) {
+        return Usage();
+    }
+    DWORD_PTR result = 0;
+    SetLastError(0);
+    Record reply("reply");
+    if (SendMessageTimeoutW(hwnd, message, wParam, static_cast<LPARAM>(lParam), SMTO_NORMAL, 60000,
+                            &result)) {
+        reply.Field("result", static_cast<long>(static_cast<LRESULT>(result)));
+    } else if (GetLastError() == ERROR_TIMEOUT) {
+        reply.Flag("timedout", true);
+    } else {
+        reply.Field("failed", static_cast<long>(GetLastError()));
+    }
+    reply.Print();
+    return 0;
+}
+
+int Move(HWND hwnd, const char* xText, const char* yText) {
+    char* end = nullptr;
+    const long x = std::strtol(xText, &end, 10);
+    if (end == xText || *end != '\0') {
+        return Usage();
+    }
+    const long y = std::strtol(yText, &end, 10);
+    if (end == yText || *end != '\0') {
+        return Usage();
+    }
+    if (!SetWindowPos(hwnd, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        return Fail("SetWindowPos failed for", "the window");
+    }
+    return 0;
 }
 
 int Run(int argc, char** argv) {
@@ -235,10 +303,13 @@ int Run(int argc, char** argv) {
             .Field("width", GetSystemMetrics(SM_CXSCREEN))
             .Field("height", GetSystemMetrics(SM_CYSCREEN))
             .Field("workarea", RectText(workArea))
+            .Field("buttonface", ColourText(GetSysColor(COLOR_BTNFACE)))
+            .Flag("themed", ThemeActive())
             .Print();
         return 0;
     }
-    if (argc < 3 || (command != "children" && command != "click" && command != "post")) {
+    if (argc < 3 || (command != "children" && command != "click" && command != "post" &&
+                     command != "send" && command != "move" && command != "raise")) {
         return Usage();
     }
     HWND hwnd = nullptr;
@@ -263,6 +334,21 @@ int Run(int argc, char** argv) {
         }
         if (!PostMessageW(hwnd, message, wParam, static_cast<LPARAM>(lParam))) {
             return Fail("PostMessage failed for", argv[2]);
+        }
+        return 0;
+    }
+    if (command == "send" && argc >= 4 && argc <= 6) {
+        return Send(hwnd, argc, argv);
+    }
+    if (command == "move" && argc == 5) {
+        return Move(hwnd, argv[3], argv[4]);
+    }
+    if (command == "raise" && argc == 3) {
+        // HWND_TOP leaves an owned topmost window where it is under Wine 8.
+        const bool topmost = (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        if (!SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
+            return Fail("SetWindowPos failed for", argv[2]);
         }
         return 0;
     }
