@@ -7,6 +7,11 @@
 // windows, which it changes only when a window becomes the topmost of all (a dialog's owner,
 // raised with the dialog, stays below on the screen). So each order is read both ways: the
 // inspector's list, and the pixels where the palette lies under the horizontal ruler.
+//
+// The palette is never put above the overlay here: under Wine neither a click nor a raise of the
+// program's own (HWND_TOP on an owned window moves nothing) does it, and one forced from outside
+// leaves the active window below, which Wine raises again after the dialog, through the X
+// server's focus event, once the program has put the order back.
 #include "PaletteE2e.h"
 
 namespace {
@@ -76,19 +81,13 @@ TEST_F(Stacking, OverlayLiesAboveThePaletteAndEachDialogLeavesTheOrderAsItFoundI
         Point Control; // pressed and released, in the palette's client area
         const char* Title;
         KeySym Answer;
-        bool RaisePalette; // above the overlay before the dialog
     } cases[] = {
-        {"the colour dialog, cancelled", {98, 114}, "色", XK_Escape, false},
-        {"\"Close?\", refused", {95, 13}, "確認", XK_Escape, true},
-        {"the usage message, closed", {69, 13}, "Quorvel", XK_Return, false},
+        {"the colour dialog, cancelled", {98, 114}, "色", XK_Escape},
+        {"\"Close?\", refused", {95, 13}, "確認", XK_Escape},
+        {"the usage message, closed", {69, 13}, "Quorvel", XK_Return},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Dialog);
-        if (c.RaisePalette) {
-            Inspector(*FDesktop).Raise(palette->Handle);
-            const Order below{false, false};
-            ASSERT_EQ(WaitForOrder(below), below) << "the palette did not come above";
-        }
         const auto before = Shown();
         FInput->MoveTo(palette->Client.X + c.Control.first, palette->Client.Y + c.Control.second);
         FInput->Press(1);

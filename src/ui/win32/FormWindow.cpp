@@ -257,7 +257,13 @@ bool FormWindow::SetColorKey(TColor key) {
 void FormWindow::Show(bool activate) {
     ShowWindow(Handle(), FMaximized ? SW_SHOWMAXIMIZED : activate ? SW_SHOW : SW_SHOWNA);
     if (activate)
-        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(Handle(), TopOfBand(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// The front of the window's band: HWND_TOPMOST for a topmost window. (Under Wine, HWND_TOP on a
+// window that another owns, as the application window owns the forms, moves nothing.)
+HWND FormWindow::TopOfBand() const {
+    return (GetWindowLongW(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? HWND_TOPMOST : HWND_TOP;
 }
 
 void FormWindow::Hide() {

@@ -41,6 +41,7 @@ class FormWindow final : public IFormPeer, public NativeWindow {
     FormWindow(IFormHost& host, bool toolWindow);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint();
+    HWND TopOfBand() const;
     // Copies the frame into `dc` where it may draw (its clip box), composing what is pending.
     void PaintInto(HDC dc);
     void Copy(HDC dc, const TBitmap& frame, const RECT& area);

@@ -205,10 +205,6 @@ void Inspector::Move(Hwnd window, int x, int y) const {
     Run({"move", HexText(window), std::to_string(x), std::to_string(y)});
 }
 
-void Inspector::Raise(Hwnd window) const {
-    Run({"raise", HexText(window)});
-}
-
 SentMessage::SentMessage(const Desktop& desktop, Hwnd window, std::uint32_t message,
                          std::uint32_t wParam, std::uint32_t lParam)
     : FSender(desktop.StartWine(InspectorExe(),

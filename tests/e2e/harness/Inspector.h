@@ -73,8 +73,6 @@ class Inspector {
     // Moves a top-level window's outer corner, without activating it or changing its place in
     // the Z order.
     void Move(Hwnd window, int x, int y) const;
-    // Puts a top-level window at the top of its band of the Z order, without activating it.
-    void Raise(Hwnd window) const;
 
   private:
     std::string Run(const std::vector<std::string>& args) const;

@@ -19,8 +19,6 @@
 //                                     or timedout=1, or failed=the error code
 //   inspector move HWND X Y           moves a top-level window's outer corner to (X, Y) without
 //                                     activating it or changing its place in the Z order
-//   inspector raise HWND              puts a top-level window at the top of its band of the Z
-//                                     order (the topmost windows, or the others), not activated
 //   inspector screen                  the screen's size, the work area, the button face's colour
 //                                     (RRGGBB) and whether a visual theme is active ("screen"
 //                                     record)
@@ -240,7 +238,7 @@ int Fail(const char* what, const char* argument) {
 
 int Usage() {
     std::fputs("usage: inspector windows | children HWND | click HWND | post HWND MSG [WP [LP]] "
-               "| send HWND MSG [WP [LP]] | move HWND X Y | raise HWND | screen\n",
+               "| send HWND MSG [WP [LP]] | move HWND X Y | screen\n",
                stderr);
     return 2;
 }
@@ -309,7 +307,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (argc < 3 || (command != "children" && command != "click" && command != "post" &&
-                     command != "send" && command != "move" && command != "raise")) {
+                     command != "send" && command != "move")) {
         return Usage();
     }
     HWND hwnd = nullptr;
@@ -342,15 +340,6 @@ int Run(int argc, char** argv) {
     }
     if (command == "move" && argc == 5) {
         return Move(hwnd, argv[3], argv[4]);
-    }
-    if (command == "raise" && argc == 3) {
-        // HWND_TOP leaves an owned topmost window where it is under Wine 8.
-        const bool topmost = (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-        if (!SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
-                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
-            return Fail("SetWindowPos failed for", argv[2]);
-        }
-        return 0;
     }
     return Usage();
 }
