@@ -100,6 +100,18 @@ class Usage : public ::testing::Test {
         return it == controls.end() ? nullptr : &*it;
     }
 
+    // Enter closes the dialog, once it has the keyboard focus.
+    ::testing::AssertionResult CloseWithEnter(const XWindow& dialog) {
+        if (!FInput.Focus(dialog.Id))
+            return ::testing::AssertionFailure() << "the dialog did not take the focus";
+        FInput.TapKey(XK_Return);
+        const Window id = dialog.Id;
+        if (!WaitForNoWindow(
+                FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()))
+            return ::testing::AssertionFailure() << "the dialog is still open after Enter";
+        return ::testing::AssertionSuccess();
+    }
+
     Desktop& FDesktop = Desktop::Shared();
     Inspector FInspector{FDesktop};
     XInput FInput{FDesktop.X()};
@@ -145,11 +157,7 @@ TEST_F(Usage, HelpShowsTheUsageTextInACentredDialogThatEnterCloses) {
     EXPECT_EQ(ok->Text, "OK");
     EXPECT_EQ(controls.size(), 2u) << "the text and one button, no icon";
 
-    ASSERT_TRUE(FInput.Focus(dialog->Id));
-    FInput.TapKey(XK_Return);
-    const Window id = dialog->Id;
-    EXPECT_TRUE(WaitForNoWindow(
-        FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
+    EXPECT_TRUE(CloseWithEnter(*dialog));
     EXPECT_TRUE(FProgram->Running());
 }
 
@@ -187,11 +195,7 @@ TEST_F(Usage, HelpShowsAVersionOutsideAsciiAsWritten) {
     ASSERT_TRUE(text) << "dialog controls: " << controls.size();
     EXPECT_EQ(text->Text.substr(0, text->Text.find('\n')), "Quorvel v1.0.0.2-β版");
 
-    ASSERT_TRUE(FInput.Focus(dialog->Id));
-    FInput.TapKey(XK_Return);
-    const Window id = dialog->Id;
-    EXPECT_TRUE(WaitForNoWindow(
-        FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
+    EXPECT_TRUE(CloseWithEnter(*dialog));
     EXPECT_TRUE(FProgram->Running());
 }
 

@@ -243,14 +243,20 @@ int Usage() {
     return 2;
 }
 
+// The message, wParam and lParam of "send" and "post": MSG [WP [LP]] from argv[3] on.
+bool ParseMessageArguments(int argc, char** argv, UINT& message, unsigned long& wParam,
+                           unsigned long& lParam) {
+    return ParseMessage(argv[3], message) && (argc <= 4 || ParseNumber(argv[4], wParam)) &&
+           (argc <= 5 || ParseNumber(argv[5], lParam));
+}
+
 // Sent, not posted: the sender waits, as the system does for WM_QUERYENDSESSION, and the reply
 // is what the window procedure returned.
 int Send(HWND hwnd, int argc, char** argv) {
     UINT message = 0;
     unsigned long wParam = 0;
     unsigned long lParam = 0;
-    if (!ParseMessage(argv[3], message) || (argc > 4 && !ParseNumber(argv[4], wParam)) ||
-        (argc > 5 && !ParseNumber(argv[5], lParam))) {
+    if (!ParseMessageArguments(argc, argv, message, wParam, lParam)) {
         return Usage();
     }
     DWORD_PTR result = 0;
@@ -326,8 +332,7 @@ int Run(int argc, char** argv) {
         UINT message = 0;
         unsigned long wParam = 0;
         unsigned long lParam = 0;
-        if (!ParseMessage(argv[3], message) || (argc > 4 && !ParseNumber(argv[4], wParam)) ||
-            (argc > 5 && !ParseNumber(argv[5], lParam))) {
+        if (!ParseMessageArguments(argc, argv, message, wParam, lParam)) {
             return Usage();
         }
         if (!PostMessageW(hwnd, message, wParam, static_cast<LPARAM>(lParam))) {
