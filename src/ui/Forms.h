@@ -1,9 +1,8 @@
-// Forms, the application object and the screen.
-//
-// A form composes its graphic controls in software into a frame that it keeps from one paint
-// to the next. Each paint records what every visible control shows (a display list), compares
-// it with the previous paint's list, and composes and presents only the areas that differ, so
-// a repaint at which nothing changed costs the paint handlers and nothing else.
+// A form: its properties, its controls in z-order, the mouse routed to the topmost control under
+// it (with capture), and the messages its window reports, passed through its replaceable
+// WindowProc. Its paints go through its compositor (Compositor.h), which keeps its surface from
+// one paint to the next and composes only what changed, so a repaint at which nothing changed
+// costs the paint handlers and nothing else.
 #pragma once
 
 #include "Compositor.h"
