@@ -216,17 +216,18 @@ TEST_P(PaletteLook, CaptionDragStopsAtEachScreenEdge) {
     ASSERT_EQ(FPalette->Geometry.X, 35);
     ASSERT_EQ(FPalette->Geometry.Y, 35);
     // Grabbed 60 pixels right of the left edge, in the caption: with the pointer at x = 5 the
-    // palette would stand at -55.
+    // palette would stand at -55. The top edge comes last: there the horizontal ruler, which
+    // lies above the palette, covers the whole caption, and a press there takes the ruler.
     DragCaptionTo(60, 8, 5, 300);
     EXPECT_EQ(SettledPalette(0, 300 - 8), (Rect{0, 300 - 8, width, height}));
-    DragCaptionTo(60, 8, 400, 0);
-    EXPECT_EQ(SettledPalette(400 - 60, 0), (Rect{400 - 60, 0, width, height}));
     DragCaptionTo(60, 8, kScreenWidth - 1, 300);
     EXPECT_EQ(SettledPalette(kScreenWidth - width, 300 - 8),
               (Rect{kScreenWidth - width, 300 - 8, width, height}));
     DragCaptionTo(60, 8, 400, kScreenHeight - 1);
     EXPECT_EQ(SettledPalette(400 - 60, kScreenHeight - height),
               (Rect{400 - 60, kScreenHeight - height, width, height}));
+    DragCaptionTo(60, 8, 400, 0);
+    EXPECT_EQ(SettledPalette(400 - 60, 0), (Rect{400 - 60, 0, width, height}));
     EXPECT_TRUE(FQuorvel.Running());
 }
 
