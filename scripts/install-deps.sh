@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quorvel needs on Debian 12, only what is missing.
 # Safe to run again: every step checks first, and with everything in place it takes a moment.
+#
+# Usage: scripts/install-deps.sh [--fuzz]
+#   --fuzz  also what the fuzz build needs (preset fuzz, bench/fuzz_version.sh)
 set -euo pipefail
+
+fuzz=0
+case "${1:-}" in
+"") ;;
+--fuzz) fuzz=1 ;;
+*)
+  echo "usage: scripts/install-deps.sh [--fuzz]" >&2
+  exit 2
+  ;;
+esac
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -14,6 +27,13 @@ pkgs=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev
   fonts-ipafont-gothic locales
 )
+# The fuzz build alone needs clang, and with it the runtimes of libFuzzer and of clang's
+# sanitizers, which clang only recommends. ./test and ./run build with gcc and do without them,
+# so they come only when asked for. The runtimes belong to one clang version, which the preset
+# fuzz names.
+if ((fuzz)); then
+  pkgs+=(clang-14 libclang-rt-14-dev)
+fi
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
