@@ -1,12 +1,15 @@
 // What the tests that work the palette by hand share, on top of the overlay fixture: the palette
 // as Windows knows it (its client area, caption and close button, its controls by caption), the
 // windows that open on a click or a key, and the ways a person answers a dialog: a click on one
-// of its buttons or on its caption's close box, or a key.
+// of its buttons or on its caption's close box, or a key. And the rulers under a drag: the drag
+// itself, and the pixels that show where each ruler stands once it has settled.
 #pragma once
 
 #include "OverlayE2e.h"
 
 #include <X11/keysym.h>
+#include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -27,11 +30,55 @@ inline Point Centre(const Rect& r) {
     return {r.X + r.Width / 2, r.Y + r.Height / 2};
 }
 
+// The pixels that place each ruler's picture with its top-left corner at (left, top): the thick
+// tick of 100 between white, where it begins, and the outer frame. Read with the rulers' images
+// in front, or beside the corner-gap figure, which draws along their inner edges.
+inline std::vector<ExpectedPixel> RulersAt(Point horizontal, Point vertical) {
+    const auto [hx, hy] = horizontal;
+    const auto [vx, vy] = vertical;
+    return {
+        {hx + 100, hy + 4, kWhite}, {hx + 100, hy + 5, kBlack},  {hx + 100, hy + 23, kBlack},
+        {hx + 99, hy + 12, kWhite}, {hx + 101, hy + 12, kWhite}, {hx + 150, hy, kBlue},
+        {vx + 4, vy + 100, kWhite}, {vx + 5, vy + 100, kBlack},  {vx + 23, vy + 100, kBlack},
+        {vx + 12, vy + 99, kWhite}, {vx + 12, vy + 101, kWhite}, {vx, vy + 150, kBlue},
+    };
+}
+
+// Waits until the screen shows `expected` and the readout markers at the pointer, moved to
+// each of `places` in turn (`marker` gives their pixels). A drag stops the readouts until its
+// release, and the program may sample the pointer once more as the drag begins; so the markers
+// at the second place come from a paint after the release, when the rulers have settled.
+inline ::testing::AssertionResult
+Settled(XInput& input, XConnection& x, const std::vector<ExpectedPixel>& expected,
+        std::initializer_list<Point> places,
+        const std::function<std::vector<ExpectedPixel>(Point)>& marker) {
+    for (const Point& place : places) {
+        input.MoveTo(place.first, place.second);
+        auto all = expected;
+        const auto markers = marker(place);
+        all.insert(all.end(), markers.begin(), markers.end());
+        if (auto result = WaitForPixels(x, all); !result)
+            return result << "\n  with the pointer at (" << place.first << ", " << place.second
+                          << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The markers where they invert each ruler's inner frame (the horizontal ruler's last row, the
+// vertical ruler's last column).
+inline std::function<std::vector<ExpectedPixel>(Point)> MarkersOnInnerFrames(Point horizontal,
+                                                                             Point vertical) {
+    return [=](Point pointer) {
+        return std::vector<ExpectedPixel>{{pointer.first, horizontal.second + 24, kYellow},
+                                          {vertical.first + 24, pointer.second, kYellow}};
+    };
+}
+
 class PaletteE2e : public OverlayE2e {
   protected:
     // Starts the program and reads the palette's window from Windows.
-    void StartWithPalette() {
-        ASSERT_NO_FATAL_FAILURE(Start());
+    void StartWithPalette(const Desktop::Options& options = {}) {
+        ASSERT_NO_FATAL_FAILURE(Start(options));
         const auto palette = WinWindowOf(*FPalette);
         ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
         FPaletteWin = *palette;
@@ -148,6 +195,15 @@ class PaletteE2e : public OverlayE2e {
         const auto [x, y] = CloseBox(*window);
         FInput->Click(x, y);
         return ::testing::AssertionSuccess();
+    }
+
+    // Presses the left button at `from`, moves through `via` and releases at the last point.
+    void DragTo(int fromX, int fromY, std::initializer_list<std::pair<int, int>> via) {
+        FInput->MoveTo(fromX, fromY);
+        FInput->Press(1);
+        for (const auto& [x, y] : via)
+            FInput->MoveTo(x, y);
+        FInput->Release(1);
     }
 
     // Moves the pointer and waits until both rulers, in their start layout, show its readout

@@ -4,23 +4,11 @@
 // press of the right button only brings a ruler to the front.
 #include "PaletteE2e.h"
 
-#include <functional>
-
 namespace {
 
 using namespace e2e;
 
-class Drag : public PaletteE2e {
-  protected:
-    // Presses the left button at `from`, moves through `via` and releases at the last point.
-    void DragTo(int fromX, int fromY, std::initializer_list<std::pair<int, int>> via) {
-        FInput->MoveTo(fromX, fromY);
-        FInput->Press(1);
-        for (const auto& [x, y] : via)
-            FInput->MoveTo(x, y);
-        FInput->Release(1);
-    }
-};
+class Drag : public PaletteE2e {};
 
 // The start layout as drawn: the thick tick of 100 at column 124, the vertical frame at 24.
 const std::vector<ExpectedPixel> kHorizontalInTheL{
@@ -75,50 +63,6 @@ TEST_F(Drag, RulerStopsAtTheLeftEdge) {
                                        {124, 310, kWhite},
                                        {124, 10, kBeneath},
                                    }));
-}
-
-// The pixels that place each ruler's picture with its top-left corner at (left, top): the thick
-// tick of 100 between white, where it begins, and the outer frame. Read with the rulers' images
-// in front, or beside the corner-gap figure, which draws along their inner edges.
-std::vector<ExpectedPixel> RulersAt(Point horizontal, Point vertical) {
-    const auto [hx, hy] = horizontal;
-    const auto [vx, vy] = vertical;
-    return {
-        {hx + 100, hy + 4, kWhite}, {hx + 100, hy + 5, kBlack},  {hx + 100, hy + 23, kBlack},
-        {hx + 99, hy + 12, kWhite}, {hx + 101, hy + 12, kWhite}, {hx + 150, hy, kBlue},
-        {vx + 4, vy + 100, kWhite}, {vx + 5, vy + 100, kBlack},  {vx + 23, vy + 100, kBlack},
-        {vx + 12, vy + 99, kWhite}, {vx + 12, vy + 101, kWhite}, {vx, vy + 150, kBlue},
-    };
-}
-
-// Waits until the screen shows `expected` and the readout markers at the pointer, moved to
-// each of `places` in turn (`marker` gives their pixels). A drag stops the readouts until its
-// release, and the program may sample the pointer once more as the drag begins; so the markers
-// at the second place come from a paint after the release, when the rulers have settled.
-::testing::AssertionResult Settled(XInput& input, XConnection& x,
-                                   const std::vector<ExpectedPixel>& expected,
-                                   std::initializer_list<Point> places,
-                                   const std::function<std::vector<ExpectedPixel>(Point)>& marker) {
-    for (const Point& place : places) {
-        input.MoveTo(place.first, place.second);
-        auto all = expected;
-        const auto markers = marker(place);
-        all.insert(all.end(), markers.begin(), markers.end());
-        if (auto result = WaitForPixels(x, all); !result)
-            return result << "\n  with the pointer at (" << place.first << ", " << place.second
-                          << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The markers where they invert each ruler's inner frame (the horizontal ruler's last row, the
-// vertical ruler's last column).
-std::function<std::vector<ExpectedPixel>(Point)> MarkersOnInnerFrames(Point horizontal,
-                                                                      Point vertical) {
-    return [=](Point pointer) {
-        return std::vector<ExpectedPixel>{{pointer.first, horizontal.second + 24, kYellow},
-                                          {vertical.first + 24, pointer.second, kYellow}};
-    };
 }
 
 // Where a ruler is dropped, as the horizontal ruler's zero end right of the vertical ruler's

@@ -129,28 +129,35 @@ class Palette : public ::testing::Test {
     WinWindow FPaletteWin;
 };
 
-// The same checks under each look that Wine gives the controls: its light theme and the classic
-// look without a theme.
-Desktop::Options InLook(WineTheme theme) {
+// The same checks under each look that Wine gives the controls, its light theme and the classic
+// look without a theme, and at a resolution above 96 pixels per inch, where the palette scales
+// as a whole: its lengths at 96 become MulDiv(length, resolution, 96).
+Desktop::Options InLook(WineTheme theme, int pixelsPerInch = 96) {
     Desktop::Options options;
     options.Theme = theme;
+    options.PixelsPerInch = pixelsPerInch;
     return options;
 }
 
-class PaletteLook : public Palette, public ::testing::WithParamInterface<WineTheme> {
+class PaletteLook : public Palette, public ::testing::WithParamInterface<Desktop::Options> {
   protected:
-    PaletteLook() : Palette(InLook(GetParam())) {}
+    PaletteLook() : Palette(GetParam()) {}
+
+    // A point of the palette's layout, in client pixels at 96 pixels per inch, on the screen.
+    std::pair<int, int> ScaledClient(int x, int y) const {
+        const int dpi = GetParam().PixelsPerInch;
+        return Client((x * dpi + 48) / 96, (y * dpi + 48) / 96);
+    }
 };
 
 // One instance per look, so that each look's tests run together on one desktop.
-INSTANTIATE_TEST_SUITE_P(Light, PaletteLook, ::testing::Values(WineTheme::Light),
-                         ::testing::PrintToStringParamName());
-INSTANTIATE_TEST_SUITE_P(Classic, PaletteLook, ::testing::Values(WineTheme::Classic),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Light, PaletteLook, ::testing::Values(InLook(WineTheme::Light)));
+INSTANTIATE_TEST_SUITE_P(Classic, PaletteLook, ::testing::Values(InLook(WineTheme::Classic)));
+INSTANTIATE_TEST_SUITE_P(Light144, PaletteLook, ::testing::Values(InLook(WineTheme::Light, 144)));
 
 // Shape3, the thin tick colour, at client (92, 108), 13 x 13.
 TEST_P(PaletteLook, SwatchOpensTheColourDialogAndEscapeLeavesTheSwatchAsItWas) {
-    const auto swatch = Client(98, 114);
+    const auto swatch = ScaledClient(98, 114);
     ASSERT_TRUE(WaitForPixel(X(), swatch.first, swatch.second, kSilver));
     const auto dialog = ClickForNewWindow(swatch);
     ASSERT_TRUE(dialog) << "no colour dialog after the release on the swatch:" << Shown();
@@ -170,7 +177,7 @@ TEST_P(PaletteLook, SwatchOpensTheColourDialogAndEscapeLeavesTheSwatchAsItWas) {
 }
 
 TEST_P(PaletteLook, CloseAsksAndOnlyOkEndsTheProgram) {
-    const auto closeButton = Client(95, 13);
+    const auto closeButton = ScaledClient(95, 13);
     const auto first = ClickForNewWindow(closeButton);
     ASSERT_TRUE(first) << "no dialog after \"x\":" << Shown();
     EXPECT_EQ(first->Title, "確認");

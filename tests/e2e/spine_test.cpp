@@ -195,24 +195,29 @@ TEST_F(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
                                    }));
 }
 
-// The palette's checks under each look that Wine gives the controls: its light theme and the
-// classic look without a theme.
-Desktop::Options InLook(WineTheme theme) {
+// The palette's checks under each look that Wine gives the controls, its light theme and the
+// classic look without a theme, and at a resolution above 96 pixels per inch, where the palette
+// scales as a whole: its lengths at 96 become MulDiv(length, resolution, 96).
+Desktop::Options InLook(WineTheme theme, int pixelsPerInch = 96) {
     Desktop::Options options;
     options.Theme = theme;
+    options.PixelsPerInch = pixelsPerInch;
     return options;
 }
 
-class SpineLook : public Spine, public ::testing::WithParamInterface<WineTheme> {};
+class SpineLook : public Spine, public ::testing::WithParamInterface<Desktop::Options> {
+  protected:
+    // A length of the palette's layout at the desktop's resolution, rounded as MulDiv rounds.
+    static int Scaled(int length) { return (length * GetParam().PixelsPerInch + 48) / 96; }
+};
 
 // One instance per look, so that each look's tests run together on one desktop.
-INSTANTIATE_TEST_SUITE_P(Light, SpineLook, ::testing::Values(WineTheme::Light),
-                         ::testing::PrintToStringParamName());
-INSTANTIATE_TEST_SUITE_P(Classic, SpineLook, ::testing::Values(WineTheme::Classic),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Light, SpineLook, ::testing::Values(InLook(WineTheme::Light)));
+INSTANTIATE_TEST_SUITE_P(Classic, SpineLook, ::testing::Values(InLook(WineTheme::Classic)));
+INSTANTIATE_TEST_SUITE_P(Light144, SpineLook, ::testing::Values(InLook(WineTheme::Light, 144)));
 
 TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
-    ASSERT_NO_FATAL_FAILURE(Start(InLook(GetParam())));
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     EXPECT_EQ(FPalette->Geometry.X, 35);
     EXPECT_EQ(FPalette->Geometry.Y, 35);
 
@@ -221,8 +226,8 @@ TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
     ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
     EXPECT_EQ(palette->Title, "Quorvel");
     EXPECT_EQ(palette->Outer, FPalette->Geometry);
-    EXPECT_EQ(palette->Client.Width, 110);
-    EXPECT_EQ(palette->Client.Height, 190);
+    EXPECT_EQ(palette->Client.Width, Scaled(110));
+    EXPECT_EQ(palette->Client.Height, Scaled(190));
     EXPECT_TRUE(palette->ToolWindow) << *palette;
     EXPECT_TRUE(palette->Topmost) << *palette;
 
@@ -241,7 +246,7 @@ TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
 }
 
 TEST_P(SpineLook, RulerCheckBoxesHideAndShowTheirRulers) {
-    ASSERT_NO_FATAL_FAILURE(Start(InLook(GetParam())));
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     const auto palette = WindowOf(Inspector(*FDesktop).Windows(), *FPalette);
     ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
     const auto controls = Inspector(*FDesktop).Controls(palette->Handle);
@@ -273,18 +278,21 @@ TEST_P(SpineLook, RulerCheckBoxesHideAndShowTheirRulers) {
 }
 
 // Around each check box's glyph and caption the palette's button face shows, in either look:
-// the top row, the two bottom rows and the two columns right of the 13-pixel glyph.
+// the top row, the two bottom rows and the two columns right of the glyph, 13 pixels wide at 96
+// pixels per inch.
 TEST_P(SpineLook, CheckBoxesStandOnThePalettesButtonFace) {
-    ASSERT_NO_FATAL_FAILURE(Start(InLook(GetParam())));
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     const Inspector inspector(*FDesktop);
     const WinScreen screen = inspector.Screen();
-    ASSERT_EQ(screen.Themed, GetParam() == WineTheme::Light)
+    ASSERT_EQ(screen.Themed, GetParam().Theme == WineTheme::Light)
         << "the prefix's theme is not in effect";
+    ASSERT_EQ(screen.PixelsPerInch, GetParam().PixelsPerInch)
+        << "the prefix's resolution is not in effect";
     const auto palette = WindowOf(inspector.Windows(), *FPalette);
     ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
     // A blank spot of the palette, right of "横ライン表示".
-    EXPECT_TRUE(
-        WaitForPixel(X(), palette->Client.X + 100, palette->Client.Y + 35, screen.ButtonFace));
+    EXPECT_TRUE(WaitForPixel(X(), palette->Client.X + Scaled(100), palette->Client.Y + Scaled(35),
+                             screen.ButtonFace));
 
     int boxes = 0;
     for (const auto& control : inspector.Controls(palette->Handle)) {
@@ -297,7 +305,7 @@ TEST_P(SpineLook, CheckBoxesStandOnThePalettesButtonFace) {
             for (const int y : {r.Y, r.Bottom() - 2, r.Bottom() - 1})
                 around.emplace_back(x, y);
         for (int y = r.Y; y < r.Bottom(); ++y)
-            for (const int x : {r.X + 13, r.X + 14})
+            for (const int x : {r.X + Scaled(13), r.X + Scaled(13) + 1})
                 around.emplace_back(x, y);
         std::vector<std::string> wrong;
         PollUntil(

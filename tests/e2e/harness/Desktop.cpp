@@ -19,6 +19,15 @@ std::vector<std::string> WineCommand(const std::string& exe, const std::vector<s
 
 } // namespace
 
+std::ostream& operator<<(std::ostream& out, const Desktop::Options& options) {
+    out << options.Screen.Width << "x" << options.Screen.Height << ", " << options.Theme << ", "
+        << options.PixelsPerInch << " dpi";
+    if (options.WorkArea) {
+        out << ", work area " << *options.WorkArea;
+    }
+    return out;
+}
+
 Desktop& Desktop::Shared(const Options& options) {
     auto& desktop = TheDesktop();
     if (desktop && desktop->FOptions == options) {
@@ -40,6 +49,15 @@ Desktop::Desktop(const Options& options)
     FPrefix.EndSession();
     if (options.WorkArea) {
         FX.SetWorkArea(*options.WorkArea);
+    }
+    // The resolution is set in the prefix of the look before the desktop's session starts. A
+    // prefix of its own for each resolution would cost a `wineboot -i` each (over a minute and
+    // a gigabyte here); setting the value costs a session's start and end (some seconds), and
+    // only when it differs. What the prefix holds is read rather than remembered: CTest runs
+    // each suite in a process of its own, and a suite that ends early (failed, killed at its
+    // timeout) leaves the prefix at its resolution.
+    if (FPrefix.PixelsPerInch() != options.PixelsPerInch) {
+        FPrefix.SetPixelsPerInch(options.PixelsPerInch, DisplayName());
     }
 }
 

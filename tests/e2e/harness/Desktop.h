@@ -14,6 +14,7 @@
 #include "Xvfb.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class Desktop {
         std::optional<Rect> WorkArea;
         // The prefix's theme: Wine's light theme, or the classic look without one.
         WineTheme Theme = WineTheme::Light;
+        // The resolution that Wine reports, in pixels per inch.
+        int PixelsPerInch = 96;
         friend bool operator==(const Options&, const Options&) = default;
     };
 
@@ -60,5 +63,8 @@ class Desktop {
     Xvfb FXvfb;
     XConnection FX;
 };
+
+// "1024x768, Light, 96 dpi", with the work area where one is set.
+std::ostream& operator<<(std::ostream& out, const Desktop::Options& options);
 
 } // namespace e2e

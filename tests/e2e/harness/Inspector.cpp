@@ -185,7 +185,8 @@ WinScreen Inspector::Screen() const {
                     RectField(line.Values, "workarea"),
                     Rgb::FromHex(static_cast<std::uint32_t>(
                         std::stoul(Get(line.Values, "buttonface"), nullptr, 16))),
-                    Flag(line.Values, "themed")};
+                    Flag(line.Values, "themed"),
+                    static_cast<int>(Signed(line.Values, "dpi"))};
         }
     }
     throw HarnessError("the inspector printed no screen record");
@@ -203,6 +204,10 @@ void Inspector::Post(Hwnd window, std::uint32_t message, std::uint32_t wParam,
 
 void Inspector::Move(Hwnd window, int x, int y) const {
     Run({"move", HexText(window), std::to_string(x), std::to_string(y)});
+}
+
+void Inspector::Resize(Hwnd window, int width, int height) const {
+    Run({"size", HexText(window), std::to_string(width), std::to_string(height)});
 }
 
 SentMessage::SentMessage(const Desktop& desktop, Hwnd window, std::uint32_t message,

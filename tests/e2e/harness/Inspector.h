@@ -49,8 +49,9 @@ struct WinScreen {
     int Width = 0;
     int Height = 0;
     Rect WorkArea;
-    Rgb ButtonFace;      // GetSysColor(COLOR_BTNFACE)
-    bool Themed = false; // IsThemeActive
+    Rgb ButtonFace;        // GetSysColor(COLOR_BTNFACE)
+    bool Themed = false;   // IsThemeActive
+    int PixelsPerInch = 0; // GetDeviceCaps(LOGPIXELSY) of the screen
 };
 
 std::ostream& operator<<(std::ostream& out, const WinWindow& window);
@@ -73,6 +74,8 @@ class Inspector {
     // Moves a top-level window's outer corner, without activating it or changing its place in
     // the Z order.
     void Move(Hwnd window, int x, int y) const;
+    // Gives a window or a control this size, keeping its place, without activating it.
+    void Resize(Hwnd window, int width, int height) const;
 
   private:
     std::string Run(const std::vector<std::string>& args) const;

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace e2e {
@@ -158,6 +159,40 @@ Environment WinePrefix::ForDisplay(const std::string& displayName) const {
     environment["LANG"] = kLocale;
     environment["DISPLAY"] = displayName;
     return environment;
+}
+
+int WinePrefix::PixelsPerInch() const {
+    // The file holds each key as a line "[Key\\Path] <time>" and then its values, one a line,
+    // up to the next key.
+    const fs::path file = fs::path(FPath) / "user.reg";
+    std::ifstream in(file);
+    if (!in) {
+        throw HarnessError("cannot read " + file.string());
+    }
+    const std::string key = R"([Control Panel\\Desktop])";
+    const std::string value = R"("LogPixels"=dword:)";
+    bool inKey = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("[")) {
+            inKey = line.starts_with(key + " ") || line == key;
+        } else if (inKey && line.starts_with(value)) {
+            return static_cast<int>(std::stoul(line.substr(value.size()), nullptr, 16));
+        }
+    }
+    return 96;
+}
+
+void WinePrefix::SetPixelsPerInch(int pixelsPerInch, const std::string& displayName) const {
+    Run({"wine", "reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels", "/t",
+         "REG_DWORD", "/d", std::to_string(pixelsPerInch), "/f"},
+        ForDisplay(displayName), std::chrono::minutes(2));
+    // In the session that `reg` started, a program started next laid out at the new value, but
+    // its windows, asked from another process, now and then gave the old one (and SetWindowPos
+    // from there scaled by the ratio of the two): most likely the session's own processes, its
+    // desktop among them, read the value before `reg` wrote it. The next session reads the new
+    // value throughout.
+    EndSession();
 }
 
 void WinePrefix::EndSession() const {

@@ -47,6 +47,14 @@ class WinePrefix {
     // texts need.
     Environment ForDisplay(const std::string& displayName) const;
 
+    // The resolution that Wine reports to the prefix's programs: LogPixels under
+    // HKCU\Control Panel\Desktop, read at each process start, 96 where it is not set. Read from
+    // the prefix's registry file, which is current only while no session runs.
+    int PixelsPerInch() const;
+    // Sets that resolution with `wine reg add` on the X display `displayName`, and ends the
+    // session started for it, so that the next one starts with the new value.
+    void SetPixelsPerInch(int pixelsPerInch, const std::string& displayName) const;
+
     // Ends the prefix's Wine session (`wineserver -k`: every process in it) and waits until it
     // has gone (`wineserver -w`), so that the next wine process starts a new session, bound to
     // its own display and reading the work area afresh.

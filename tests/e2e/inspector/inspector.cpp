@@ -19,9 +19,11 @@
 //                                     or timedout=1, or failed=the error code
 //   inspector move HWND X Y           moves a top-level window's outer corner to (X, Y) without
 //                                     activating it or changing its place in the Z order
+//   inspector size HWND W H           gives a window (a control too) the size W x H, keeping its
+//                                     place, without activating it
 //   inspector screen                  the screen's size, the work area, the button face's colour
-//                                     (RRGGBB) and whether a visual theme is active ("screen"
-//                                     record)
+//                                     (RRGGBB), whether a visual theme is active and the
+//                                     resolution in pixels per inch ("screen" record)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,19 @@ std::string Hex(std::uintptr_t value) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(value));
     return text;
+}
+
+// Under Wine, SetWindowPos from a program unaware of the resolution is mapped from 96 pixels per
+// inch to the target window's resolution, while GetWindowRect reports the window unmapped. Aware
+// of the resolution (per monitor), the inspector gives and reads screen pixels alike, at any
+// resolution. Looked up by name, as systems before Windows 10 lack it.
+void AwareOfTheResolution() {
+    using SetContextProc = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto setContext = reinterpret_cast<SetContextProc>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (setContext != nullptr) {
+        setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+    }
 }
 
 // uxtheme's IsThemeActive, looked up by name so that the inspector needs no import library for it.
@@ -238,7 +253,7 @@ int Fail(const char* what, const char* argument) {
 
 int Usage() {
     std::fputs("usage: inspector windows | children HWND | click HWND | post HWND MSG [WP [LP]] "
-               "| send HWND MSG [WP [LP]] | move HWND X Y | screen\n",
+               "| send HWND MSG [WP [LP]] | move HWND X Y | size HWND W H | screen\n",
                stderr);
     return 2;
 }
@@ -291,10 +306,30 @@ int Move(HWND hwnd, const char* xText, const char* yText) {
     return 0;
 }
 
+int Size(HWND hwnd, const char* widthText, const char* heightText) {
+    unsigned long width = 0;
+    unsigned long height = 0;
+    if (!ParseNumber(widthText, width) || !ParseNumber(heightText, height)) {
+        return Usage();
+    }
+    if (!SetWindowPos(hwnd, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height),
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        return Fail("SetWindowPos failed for", "the window");
+    }
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    if (static_cast<unsigned long>(rect.right - rect.left) != width ||
+        static_cast<unsigned long>(rect.bottom - rect.top) != height) {
+        return Fail("the window took another size", RectText(rect).c_str());
+    }
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     if (argc < 2) {
         return Usage();
     }
+    AwareOfTheResolution();
     const std::string command = argv[1];
     if (command == "windows" && argc == 2) {
         EnumWindows(PrintTopLevelWindow, 0);
@@ -303,17 +338,21 @@ int Run(int argc, char** argv) {
     if (command == "screen" && argc == 2) {
         RECT workArea{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+        const HDC screen = GetDC(nullptr);
+        const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
         Record("screen")
             .Field("width", GetSystemMetrics(SM_CXSCREEN))
             .Field("height", GetSystemMetrics(SM_CYSCREEN))
             .Field("workarea", RectText(workArea))
             .Field("buttonface", ColourText(GetSysColor(COLOR_BTNFACE)))
             .Flag("themed", ThemeActive())
+            .Field("dpi", pixelsPerInch)
             .Print();
         return 0;
     }
     if (argc < 3 || (command != "children" && command != "click" && command != "post" &&
-                     command != "send" && command != "move")) {
+                     command != "send" && command != "move" && command != "size")) {
         return Usage();
     }
     HWND hwnd = nullptr;
@@ -345,6 +384,9 @@ int Run(int argc, char** argv) {
     }
     if (command == "move" && argc == 5) {
         return Move(hwnd, argv[3], argv[4]);
+    }
+    if (command == "size" && argc == 5) {
+        return Size(hwnd, argv[3], argv[4]);
     }
     return Usage();
 }
