@@ -900,6 +900,19 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
                                 [](const Sample& s) { return s.Counts.GdiObjects; });
     const Course user = CourseOf("USER objects", FSamples, warmUpEnd,
                                  [](const Sample& s) { return s.Counts.UserObjects; });
+    // The outcome, checked before the verdict line is written, which reports it.
+    EXPECT_TRUE(exitCode) << "the program did not end";
+    if (exitCode) {
+        EXPECT_EQ(*exitCode, 0);
+    }
+    EXPECT_TRUE(resident.AfterWarmUp && resident.Last) << "no sample after the warm-up";
+    if (resident.AfterWarmUp && resident.Last) {
+        EXPECT_LE(*resident.Last - *resident.AfterWarmUp, kResidentGrowthBoundKiB);
+    }
+    if (handles.AfterWarmUp && handles.Last) {
+        EXPECT_LE(*handles.Last - *handles.AfterWarmUp, kHandleGrowthBound);
+    }
+
     for (const Course* c : {&resident, &handles, &threads, &gdi, &user})
         report << *c << "\n";
     for (const auto& [name, count] : FCounts)
@@ -908,17 +921,23 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     report << "boxes seen: " << (FBoxes.empty() ? "none" : "") << "\n";
     for (const std::string& box : FBoxes)
         report << "  " << box << "\n";
+    long actions = 0;
+    for (const auto& [name, count] : FCounts)
+        if (name != "pointer moves" && !name.starts_with("checks") && !name.starts_with("snaps") &&
+            !name.starts_with("ruler drags ending") && !name.starts_with("caption drags stopped"))
+            actions += count;
+    report << "verdict: " << (HasFailure() ? "FAILED" : "passed") << "; resident set ";
+    if (resident.SlopePerMinute)
+        report << std::showpos << std::setprecision(0) << *resident.SlopePerMinute * 60
+               << std::noshowpos << " KiB per hour after the warm-up";
+    else
+        report << "growth not known";
+    report << "; " << actions << " actions; " << FBoxes.size() << " boxes, "
+           << (HasFailure() ? "failed checks (see above)" : "no failed check") << "; exit code "
+           << (exitCode ? std::to_string(*exitCode) : "none") << "\n";
     std::cout << report.str();
     if (!settings.OutDir.empty())
         std::ofstream(settings.OutDir + "/summary.txt") << report.str();
-
-    ASSERT_TRUE(exitCode) << "the program did not end";
-    EXPECT_EQ(*exitCode, 0);
-    ASSERT_TRUE(resident.AfterWarmUp && resident.Last) << "no sample after the warm-up";
-    EXPECT_LE(*resident.Last - *resident.AfterWarmUp, kResidentGrowthBoundKiB);
-    if (handles.AfterWarmUp) {
-        EXPECT_LE(*handles.Last - *handles.AfterWarmUp, kHandleGrowthBound);
-    }
 }
 
 } // namespace
