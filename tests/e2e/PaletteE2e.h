@@ -152,18 +152,33 @@ class PaletteE2e : public OverlayE2e {
         return WaitForNewWindow(before);
     }
 
+    // Once the window has gone, the keyboard focus that PressKeyIn gave it goes back to the
+    // window that it belongs to, as a window manager gives it back. Without one, X hands the
+    // focus of a window that goes to the root window, while Wine has made the dialog's owner
+    // active: from then on every press on one of the program's windows lost the mouse capture
+    // just after it (a ruler pressed stayed where it was, "x" pressed and released gave no
+    // click), until a window of Wine's had the X focus again.
     ::testing::AssertionResult WaitUntilGone(const XWindow& window) {
         const Window id = window.Id;
-        if (WaitForNoWindow(
+        if (!WaitForNoWindow(
                 X(), [id](const XWindow& w) { return w.Id == id && w.Viewable; }, Deadline()))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << window << " is still shown:" << ShownText();
+            return ::testing::AssertionFailure() << window << " is still shown:" << ShownText();
+        if (FKeyFocus && FKeyFocus->first == id) {
+            const Window owner = FKeyFocus->second;
+            FKeyFocus.reset();
+            if (FInput->FocusedWindow() == X().Root() &&
+                FindWindow(X(), [owner](const XWindow& w) { return w.Id == owner && w.Viewable; }))
+                FInput->Focus(owner);
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // Gives the dialog the keyboard and taps the key.
     ::testing::AssertionResult PressKeyIn(const XWindow& dialog, KeySym key) {
         if (!FInput->Focus(dialog.Id))
             return ::testing::AssertionFailure() << dialog << " did not take the focus";
+        if (const auto owner = FInput->TransientFor(dialog.Id))
+            FKeyFocus = std::pair{dialog.Id, *owner};
         FInput->TapKey(key);
         return ::testing::AssertionSuccess();
     }
@@ -214,6 +229,8 @@ class PaletteE2e : public OverlayE2e {
     }
 
     WinWindow FPaletteWin;
+    // The dialog that PressKeyIn gave the keyboard, and the window that it belongs to.
+    std::optional<std::pair<Window, Window>> FKeyFocus;
 };
 
 } // namespace e2e

@@ -242,4 +242,30 @@ std::optional<SentMessage::Reply> SentMessage::WaitForReply(const Deadline& dead
                        " and printed no reply");
 }
 
+ResourceQuery::ResourceQuery(const Desktop& desktop, long windowsPid)
+    : FReader(desktop.StartWine(InspectorExe(), {"resources", std::to_string(windowsPid)},
+                                Process::Options{.Stdout = FOutput.Fd(), .Stderr = FErrors.Fd()})) {
+}
+
+std::optional<WinResources> ResourceQuery::WaitForResult(const Deadline& deadline) {
+    const auto exitCode = FReader.WaitForExit(deadline);
+    if (!exitCode) {
+        return std::nullopt;
+    }
+    for (const auto& line : ParseLines(FOutput.Contents())) {
+        if (line.Kind != "resources") {
+            continue;
+        }
+        const auto count = [&](const char* key) -> std::optional<long> {
+            if (!line.Values.contains(key)) {
+                return std::nullopt;
+            }
+            return Signed(line.Values, key);
+        };
+        return WinResources{count("gdi"), count("user"), count("handles"), count("threads")};
+    }
+    throw HarnessError("inspector resources ended with " + std::to_string(*exitCode) +
+                       " and printed no counts: " + FErrors.Contents());
+}
+
 } // namespace e2e

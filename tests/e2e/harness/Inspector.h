@@ -1,6 +1,7 @@
 // What Windows itself knows of the windows in the Wine session, read by running the harness's
 // inspector.exe there: classes, extended styles, child controls with their texts and check
-// states; and the hands to press a button or post a message to a window.
+// states, what the system counts for a process; and the hands to press a button or post a
+// message to a window.
 //
 // Each call runs one wine process (about a second, more when Wine's 32-bit side is emulated),
 // so a test reads once and checks many things in what it read.
@@ -52,6 +53,15 @@ struct WinScreen {
     Rgb ButtonFace;        // GetSysColor(COLOR_BTNFACE)
     bool Themed = false;   // IsThemeActive
     int PixelsPerInch = 0; // GetDeviceCaps(LOGPIXELSY) of the screen
+};
+
+// What Windows counts for a process, each only where the system reports it (Wine 8 reports the
+// handles and threads, but not the GDI and USER objects).
+struct WinResources {
+    std::optional<long> GdiObjects;  // GetGuiResources
+    std::optional<long> UserObjects; // GetGuiResources
+    std::optional<long> Handles;     // open kernel object handles, in the system's handle list
+    std::optional<long> Threads;     // in the system's process list
 };
 
 std::ostream& operator<<(std::ostream& out, const WinWindow& window);
@@ -107,6 +117,24 @@ class SentMessage {
   private:
     OutputFile FOutput;
     Process FSender;
+};
+
+// The counts of WinResources for a process (by Windows' process id, as WinWindow::Pid gives
+// it), read by an inspector that runs in the background, so that the test goes on meanwhile.
+class ResourceQuery {
+  public:
+    ResourceQuery(const Desktop& desktop, long windowsPid);
+    ResourceQuery(const ResourceQuery&) = delete;
+    ResourceQuery& operator=(const ResourceQuery&) = delete;
+
+    // The counts once the inspector has them, or nothing if it still runs at the deadline.
+    // Throws HarnessError when it could not read them (the process has gone, for example).
+    std::optional<WinResources> WaitForResult(const Deadline& deadline);
+
+  private:
+    OutputFile FOutput;
+    OutputFile FErrors;
+    Process FReader;
 };
 
 } // namespace e2e

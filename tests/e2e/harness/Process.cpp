@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <limits>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -203,6 +205,21 @@ int Process::End(int signal, const Deadline& deadline) {
         }
     }
     return *FExitCode;
+}
+
+std::optional<long> ResidentSetKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = 0;
+            if (status >> kib)
+                return kib;
+            return std::nullopt;
+        }
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return std::nullopt;
 }
 
 CommandResult RunCommand(const std::vector<std::string>& argv, const Environment& environment,

@@ -94,6 +94,11 @@ struct CommandResult {
     std::string Stderr;
 };
 
+// The resident set of a running process (VmRSS of /proc/PID/status), in KiB; nothing once the
+// process has gone. For a wine process that is the Windows program with all of Wine in it (and,
+// where Wine's 32-bit side is emulated, the emulator).
+std::optional<long> ResidentSetKiB(pid_t pid);
+
 // Runs a command to its end and returns what it printed. A command still running at the
 // deadline is killed and throws HarnessError.
 CommandResult RunCommand(const std::vector<std::string>& argv, const Environment& environment,

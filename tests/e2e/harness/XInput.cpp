@@ -1,6 +1,7 @@
 #include "XInput.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace e2e {
@@ -67,14 +68,21 @@ void XInput::TapKey(KeySym key, std::initializer_list<KeySym> modifiers) {
 bool XInput::Focus(Window window, const Deadline& deadline) {
     XSetInputFocus(FX.Raw(), window, RevertToParent, CurrentTime);
     FX.Sync();
-    return PollUntil(
-        [&] {
-            Window focused = 0;
-            int revert = 0;
-            XGetInputFocus(FX.Raw(), &focused, &revert);
-            return focused == window;
-        },
-        deadline);
+    return PollUntil([&] { return FocusedWindow() == window; }, deadline);
+}
+
+Window XInput::FocusedWindow() {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(FX.Raw(), &focused, &revert);
+    return focused == PointerRoot ? FX.Root() : focused;
+}
+
+std::optional<Window> XInput::TransientFor(Window window) {
+    Window owner = 0;
+    if (XGetTransientForHint(FX.Raw(), window, &owner) && owner != 0)
+        return owner;
+    return std::nullopt;
 }
 
 } // namespace e2e

@@ -10,6 +10,7 @@
 #include "XConnection.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace e2e {
 
@@ -33,6 +34,11 @@ class XInput {
     // Gives the window the keyboard focus; false if the server does not report it by the
     // deadline.
     bool Focus(Window window, const Deadline& deadline = Deadline());
+    // The window that has the keyboard focus (the root window when it has reverted there).
+    Window FocusedWindow();
+    // The window that `window` belongs to (its WM_TRANSIENT_FOR, which Wine sets on an owned
+    // window), if it names one.
+    std::optional<Window> TransientFor(Window window);
 
   private:
     void Key(KeySym key, bool down);

@@ -24,6 +24,12 @@
 //   inspector screen                  the screen's size, the work area, the button face's colour
 //                                     (RRGGBB), whether a visual theme is active and the
 //                                     resolution in pixels per inch ("screen" record)
+//   inspector resources PID           what Windows counts for the process PID (Windows' process
+//                                     id, as in "window" records): its GDI and USER objects
+//                                     (GetGuiResources), its open handles and its threads (the
+//                                     system's lists); a "resources" record with only the counts
+//                                     that the system reports (gdi=, user=, handles=, threads=)
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +37,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <winternl.h>
 
 namespace {
 
@@ -253,7 +260,8 @@ int Fail(const char* what, const char* argument) {
 
 int Usage() {
     std::fputs("usage: inspector windows | children HWND | click HWND | post HWND MSG [WP [LP]] "
-               "| send HWND MSG [WP [LP]] | move HWND X Y | size HWND W H | screen\n",
+               "| send HWND MSG [WP [LP]] | move HWND X Y | size HWND W H | screen "
+               "| resources PID\n",
                stderr);
     return 2;
 }
@@ -325,6 +333,111 @@ int Size(HWND hwnd, const char* widthText, const char* heightText) {
     return 0;
 }
 
+// What the system lists of one process: the handles that it holds (from the list of every open
+// handle, SystemHandleInformation) and its threads (from the process list). The process list's
+// own handle count is no use here: Wine gives the size of the process's handle table there,
+// which grows in steps and never shrinks.
+struct HandleEntry {
+    ULONG OwnerPid;
+    BYTE ObjectType;
+    BYTE Flags;
+    USHORT Value;
+    PVOID Object;
+    ACCESS_MASK Access;
+};
+
+struct HandleList {
+    ULONG Count;
+    HandleEntry Handles[1];
+};
+
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+constexpr SYSTEM_INFORMATION_CLASS kSystemHandleInformation =
+    static_cast<SYSTEM_INFORMATION_CLASS>(16);
+
+// The whole answer to a query of the system, in a buffer grown until it fits.
+bool QuerySystem(SYSTEM_INFORMATION_CLASS kind, std::vector<unsigned char>& buffer) {
+    buffer.resize(1 << 16);
+    for (;;) {
+        ULONG needed = 0;
+        const NTSTATUS status = NtQuerySystemInformation(
+            kind, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status != kInfoLengthMismatch) {
+            return status == 0;
+        }
+        buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed));
+    }
+}
+
+bool HandlesOf(DWORD pid, ULONG& handles) {
+    std::vector<unsigned char> buffer;
+    if (!QuerySystem(kSystemHandleInformation, buffer)) {
+        return false;
+    }
+    const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
+    handles = 0;
+    for (ULONG i = 0; i < list->Count; ++i) {
+        handles += list->Handles[i].OwnerPid == pid ? 1 : 0;
+    }
+    return true;
+}
+
+bool ThreadsOf(DWORD pid, ULONG& threads) {
+    std::vector<unsigned char> buffer;
+    if (!QuerySystem(SystemProcessInformation, buffer)) {
+        return false;
+    }
+    for (std::size_t offset = 0;;) {
+        const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(&buffer[offset]);
+        if (reinterpret_cast<std::uintptr_t>(entry->UniqueProcessId) == pid) {
+            threads = entry->NumberOfThreads;
+            return true;
+        }
+        if (entry->NextEntryOffset == 0) {
+            return false;
+        }
+        offset += entry->NextEntryOffset;
+    }
+}
+
+// Each count goes into the record only when the system reports it: where a call is not
+// implemented it fails (GetGuiResources returns 0 and sets the last error), and no figure is
+// printed in place of one that is not there.
+int Resources(const char* pidText) {
+    unsigned long pid = 0;
+    if (!ParseNumber(pidText, pid)) {
+        return Usage();
+    }
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    if (process == nullptr) {
+        return Fail("cannot open the process", pidText);
+    }
+    Record record("resources");
+    record.Field("pid", static_cast<long>(pid));
+    const struct {
+        const char* Key;
+        DWORD Flags;
+    } objects[] = {{"gdi", GR_GDIOBJECTS}, {"user", GR_USEROBJECTS}};
+    for (const auto& kind : objects) {
+        SetLastError(0);
+        const DWORD count = GetGuiResources(process, kind.Flags);
+        if (count != 0 || GetLastError() == 0) {
+            record.Field(kind.Key, static_cast<long>(count));
+        }
+    }
+    CloseHandle(process);
+    ULONG handles = 0;
+    if (HandlesOf(pid, handles)) {
+        record.Field("handles", static_cast<long>(handles));
+    }
+    ULONG threads = 0;
+    if (ThreadsOf(pid, threads)) {
+        record.Field("threads", static_cast<long>(threads));
+    }
+    record.Print();
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     if (argc < 2) {
         return Usage();
@@ -350,6 +463,9 @@ int Run(int argc, char** argv) {
             .Field("dpi", pixelsPerInch)
             .Print();
         return 0;
+    }
+    if (command == "resources" && argc == 3) {
+        return Resources(argv[2]);
     }
     if (argc < 3 || (command != "children" && command != "click" && command != "post" &&
                      command != "send" && command != "move" && command != "size")) {

@@ -1,0 +1,173 @@
+// Every way the program ends, met while a hand keeps moving the mouse over the overlay at 100 Hz,
+// so that the end finds the program repainting its readouts at every tick: the task-bar entry's
+// Close, a close request to the overlay, "x" answered with OK, and the end of the session
+// (WM_QUERYENDSESSION to each window, the palette's question answered with OK, then
+// WM_ENDSESSION). Each ends the program with exit code 0, and between the request and the end
+// no window opens but the "確認" question of the ways that ask it: no error box, no
+// "Unexpected Memory Leak" report.
+#include "PaletteE2e.h"
+#include "PointerMover.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr std::uint32_t kWmClose = 0x0010;
+constexpr std::uint32_t kWmQueryEndSession = 0x0011;
+constexpr std::uint32_t kWmEndSession = 0x0016;
+constexpr std::uint32_t kEndSessionLogOff = 0x80000000;
+
+enum class Ending { TaskBarClose, OverlayClose, XPanelOk, LogOff };
+
+struct Case {
+    const char* Name;
+    Ending How;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class ExitUnderLoad : public PaletteE2e, public ::testing::WithParamInterface<Case> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        for (const WinWindow& w : Inspector(*FDesktop).Windows()) {
+            if (w.Class == "TApplication")
+                FApplication = w.Handle;
+            else if (w.Layered)
+                FOverlay = w.Handle;
+            else if (w.XWindowId == FPalette->Id)
+                FPaletteWin = w;
+        }
+        ASSERT_TRUE(FApplication && FOverlay && FPaletteWin.Handle)
+            << "the program's windows are not all listed";
+        FMover.emplace(FDesktop->DisplayName(), Rect{0, 0, 1024, 768});
+        // Under way: the program has had a second of moves to repaint for.
+        ASSERT_TRUE(PollUntil([&] { return FMover->Moves() >= 100; }, Deadline()));
+    }
+
+    void TearDown() override { FMover.reset(); }
+
+    // The first window that the program opens after `before`; fails unless it is the "確認"
+    // question.
+    std::optional<XWindow> WaitForQuestion(const std::vector<Window>& before) {
+        const auto window = WaitForNewWindow(before);
+        if (!window) {
+            ADD_FAILURE() << "no question:" << ShownText();
+            return std::nullopt;
+        }
+        if (window->Title != "確認") {
+            ADD_FAILURE() << "a box in place of the question: " << Described(*window);
+            return std::nullopt;
+        }
+        return window;
+    }
+
+    // Clicks the question's "OK", the pointer held still for the click.
+    ::testing::AssertionResult ClickOk(const XWindow& question) {
+        const auto window = WinWindowOf(question);
+        if (!window)
+            return ::testing::AssertionFailure() << "Windows does not list " << question;
+        const auto controls = Controls(*window);
+        const WinControl* ok = Captioned(controls, "OK");
+        if (!ok)
+            return ::testing::AssertionFailure() << question << " has no OK button";
+        const auto [x, y] = Centre(ok->Outer);
+        FMover->Pause();
+        FInput->Click(x, y);
+        FMover->Resume();
+        return ::testing::AssertionSuccess();
+    }
+
+    // A window of the program with the texts of its controls, which say what a box says.
+    std::string Described(const XWindow& window) {
+        std::ostringstream text;
+        text << window;
+        if (const auto win = WinWindowOf(window))
+            for (const WinControl& c : Controls(*win))
+                if (!c.Text.empty())
+                    text << "\n  " << c.Class << " \"" << c.Text << "\"";
+        return text.str();
+    }
+
+    // Waits for the program's end while the pointer keeps moving; any window of the program that
+    // is not among `known` fails, as a box that the end showed.
+    void ExpectEndWithoutABox(const std::vector<Window>& known) {
+        const long movesBefore = FMover->Moves();
+        std::optional<XWindow> box;
+        std::optional<int> exitCode;
+        PollUntil(
+            [&] {
+                box = FindWindow(X(), NewWindow(known));
+                exitCode = FQuorvel.WaitForExit(Deadline(std::chrono::milliseconds(0)));
+                return box || exitCode;
+            },
+            Deadline());
+        EXPECT_FALSE(box) << "a box at the program's end: " << (box ? Described(*box) : "");
+        ASSERT_TRUE(exitCode) << "the program still runs:" << ShownText();
+        EXPECT_EQ(*exitCode, 0);
+        EXPECT_GT(FMover->Moves(), movesBefore) << "the pointer stood still during the end";
+    }
+
+    Hwnd FApplication = 0;
+    Hwnd FOverlay = 0;
+    std::optional<PointerMover> FMover;
+};
+
+TEST_P(ExitUnderLoad, EndsWithCodeZeroAndNoBox) {
+    auto known = Shown();
+    switch (GetParam().How) {
+    case Ending::TaskBarClose:
+        Inspector(*FDesktop).Post(FApplication, kWmClose);
+        break;
+    case Ending::OverlayClose:
+        Inspector(*FDesktop).Post(FOverlay, kWmClose);
+        break;
+    case Ending::XPanelOk: {
+        const auto [x, y] = PaletteClient(95, 13);
+        FMover->Pause();
+        FInput->Click(x, y);
+        FMover->Resume();
+        const auto question = WaitForQuestion(known);
+        ASSERT_TRUE(question);
+        known.push_back(question->Id);
+        ASSERT_TRUE(ClickOk(*question));
+        break;
+    }
+    case Ending::LogOff: {
+        for (const Hwnd agrees : {FApplication, FOverlay}) {
+            SentMessage query(*FDesktop, agrees, kWmQueryEndSession, 0, kEndSessionLogOff);
+            const auto reply = query.WaitForReply(Deadline());
+            ASSERT_TRUE(reply && reply->Result) << "no reply from " << agrees;
+            EXPECT_EQ(*reply->Result, 1);
+        }
+        SentMessage query(*FDesktop, FPaletteWin.Handle, kWmQueryEndSession, 0, kEndSessionLogOff);
+        const auto question = WaitForQuestion(known);
+        ASSERT_TRUE(question);
+        known.push_back(question->Id);
+        ASSERT_TRUE(AnswerWithKey(*question, XK_Return));
+        const auto reply = query.WaitForReply(Deadline());
+        ASSERT_TRUE(reply && reply->Result) << "the palette did not reply";
+        ASSERT_EQ(*reply->Result, 1) << "the palette refused the log-off";
+        SentMessage end(*FDesktop, FApplication, kWmEndSession, 1, kEndSessionLogOff);
+        ExpectEndWithoutABox(known);
+        return;
+    }
+    }
+    ExpectEndWithoutABox(known);
+}
+
+const Case kCases[] = {
+    {"TaskBarClose", Ending::TaskBarClose},
+    {"OverlayClose", Ending::OverlayClose},
+    {"XPanelOk", Ending::XPanelOk},
+    {"LogOff", Ending::LogOff},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitUnderLoad, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& c) {
+                             return std::string(c.param.Name);
+                         });
+
+} // namespace
