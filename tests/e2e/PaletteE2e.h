@@ -8,8 +8,10 @@
 #include "OverlayE2e.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -29,6 +31,38 @@ inline Point CloseBox(const WinWindow& window) {
 inline Point Centre(const Rect& r) {
     return {r.X + r.Width / 2, r.Y + r.Height / 2};
 }
+
+// The centre of the pixels of `colour` in the image, when they form one small patch (a colour
+// cell of the colour dialog).
+inline std::optional<Point> PatchOf(const Image& image, Rgb colour) {
+    const Rect& a = image.Area();
+    int left = a.Right(), top = a.Bottom(), right = a.X - 1, bottom = a.Y - 1;
+    for (int y = a.Y; y < a.Bottom(); ++y)
+        for (int x = a.X; x < a.Right(); ++x)
+            if (image.At(x, y) == colour) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    if (left > right || right - left > 40 || bottom - top > 40)
+        return std::nullopt;
+    return Point{(left + right) / 2, (top + bottom) / 2};
+}
+
+// The program's top-level windows as Windows lists them: the application window (the task-bar
+// entry), the overlay and the palette.
+struct ProgramWindows {
+    Hwnd Application = 0;
+    Hwnd Overlay = 0;
+    WinWindow Palette;
+};
+
+// How the program ended, or the window that it showed instead.
+struct ProgramEnd {
+    std::optional<XWindow> Box;
+    std::optional<int> ExitCode;
+};
 
 // The pixels that place each ruler's picture with its top-left corner at (left, top): the thick
 // tick of 100 between white, where it begins, and the outer frame. Read with the rulers' images
@@ -103,6 +137,45 @@ class PaletteE2e : public OverlayE2e {
 
     std::vector<WinControl> Controls(const WinWindow& window) const {
         return Inspector(*FDesktop).Controls(window.Handle);
+    }
+
+    // Fails unless Windows lists all three.
+    ::testing::AssertionResult ReadProgramWindows(ProgramWindows& out) const {
+        for (const WinWindow& w : Inspector(*FDesktop).Windows()) {
+            if (w.Class == "TApplication")
+                out.Application = w.Handle;
+            else if (w.Layered)
+                out.Overlay = w.Handle;
+            else if (w.XWindowId == FPalette->Id)
+                out.Palette = w;
+        }
+        if (out.Application && out.Overlay && out.Palette.Handle)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the program's windows are not all listed";
+    }
+
+    // A window of the program with the texts of its controls, which say what a box says.
+    std::string Described(const XWindow& window) const {
+        std::ostringstream text;
+        text << window;
+        if (const auto win = WinWindowOf(window))
+            for (const WinControl& c : Controls(*win))
+                if (!c.Text.empty())
+                    text << "\n  " << c.Class << " \"" << c.Text << "\"";
+        return text.str();
+    }
+
+    // Waits until the program has ended or shows a window that is not among `known`.
+    ProgramEnd WaitForEndOrBox(const std::vector<Window>& known) {
+        ProgramEnd ending;
+        PollUntil(
+            [&] {
+                ending.Box = FindWindow(X(), NewWindow(known));
+                ending.ExitCode = FQuorvel.WaitForExit(Deadline(std::chrono::milliseconds(0)));
+                return ending.Box || ending.ExitCode;
+            },
+            Deadline());
+        return ending;
     }
 
     static const WinControl* Captioned(const std::vector<WinControl>& controls,

@@ -4,31 +4,11 @@
 // back one step off it, so the rulers stay visible and keep the clicks that land on them.
 #include "PaletteE2e.h"
 
-#include <climits>
-
 namespace {
 
 using namespace e2e;
 
 constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
-
-// The centre of the pixels of `colour` in the image, when they form one small patch (a colour
-// cell of the dialog).
-std::optional<Point> PatchOf(const Image& image, Rgb colour) {
-    const Rect& a = image.Area();
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int y = a.Y; y < a.Bottom(); ++y)
-        for (int x = a.X; x < a.Right(); ++x)
-            if (image.At(x, y) == colour) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-    if (left > right || right - left > 40 || bottom - top > 40)
-        return std::nullopt;
-    return Point{(left + right) / 2, (top + bottom) / 2};
-}
 
 struct Choice {
     const char* Name;

@@ -12,11 +12,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr std::uint32_t kWmClose = 0x0010;
-constexpr std::uint32_t kWmQueryEndSession = 0x0011;
-constexpr std::uint32_t kWmEndSession = 0x0016;
-constexpr std::uint32_t kEndSessionLogOff = 0x80000000;
-
 enum class Ending { TaskBarClose, OverlayClose, XPanelOk, LogOff };
 
 struct Case {
@@ -32,16 +27,8 @@ class ExitUnderLoad : public PaletteE2e, public ::testing::WithParamInterface<Ca
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Start());
-        for (const WinWindow& w : Inspector(*FDesktop).Windows()) {
-            if (w.Class == "TApplication")
-                FApplication = w.Handle;
-            else if (w.Layered)
-                FOverlay = w.Handle;
-            else if (w.XWindowId == FPalette->Id)
-                FPaletteWin = w;
-        }
-        ASSERT_TRUE(FApplication && FOverlay && FPaletteWin.Handle)
-            << "the program's windows are not all listed";
+        ASSERT_TRUE(ReadProgramWindows(FWindows));
+        FPaletteWin = FWindows.Palette;
         FMover.emplace(FDesktop->DisplayName(), Rect{0, 0, 1024, 768});
         // Under way: the program has had a second of moves to repaint for.
         ASSERT_TRUE(PollUntil([&] { return FMover->Moves() >= 100; }, Deadline()));
@@ -80,38 +67,18 @@ class ExitUnderLoad : public PaletteE2e, public ::testing::WithParamInterface<Ca
         return ::testing::AssertionSuccess();
     }
 
-    // A window of the program with the texts of its controls, which say what a box says.
-    std::string Described(const XWindow& window) {
-        std::ostringstream text;
-        text << window;
-        if (const auto win = WinWindowOf(window))
-            for (const WinControl& c : Controls(*win))
-                if (!c.Text.empty())
-                    text << "\n  " << c.Class << " \"" << c.Text << "\"";
-        return text.str();
-    }
-
     // Waits for the program's end while the pointer keeps moving; any window of the program that
     // is not among `known` fails, as a box that the end showed.
     void ExpectEndWithoutABox(const std::vector<Window>& known) {
         const long movesBefore = FMover->Moves();
-        std::optional<XWindow> box;
-        std::optional<int> exitCode;
-        PollUntil(
-            [&] {
-                box = FindWindow(X(), NewWindow(known));
-                exitCode = FQuorvel.WaitForExit(Deadline(std::chrono::milliseconds(0)));
-                return box || exitCode;
-            },
-            Deadline());
+        const auto [box, exitCode] = WaitForEndOrBox(known);
         EXPECT_FALSE(box) << "a box at the program's end: " << (box ? Described(*box) : "");
         ASSERT_TRUE(exitCode) << "the program still runs:" << ShownText();
         EXPECT_EQ(*exitCode, 0);
         EXPECT_GT(FMover->Moves(), movesBefore) << "the pointer stood still during the end";
     }
 
-    Hwnd FApplication = 0;
-    Hwnd FOverlay = 0;
+    ProgramWindows FWindows;
     std::optional<PointerMover> FMover;
 };
 
@@ -119,10 +86,10 @@ TEST_P(ExitUnderLoad, EndsWithCodeZeroAndNoBox) {
     auto known = Shown();
     switch (GetParam().How) {
     case Ending::TaskBarClose:
-        Inspector(*FDesktop).Post(FApplication, kWmClose);
+        Inspector(*FDesktop).Post(FWindows.Application, msg::kClose);
         break;
     case Ending::OverlayClose:
-        Inspector(*FDesktop).Post(FOverlay, kWmClose);
+        Inspector(*FDesktop).Post(FWindows.Overlay, msg::kClose);
         break;
     case Ending::XPanelOk: {
         const auto [x, y] = PaletteClient(95, 13);
@@ -136,13 +103,13 @@ TEST_P(ExitUnderLoad, EndsWithCodeZeroAndNoBox) {
         break;
     }
     case Ending::LogOff: {
-        for (const Hwnd agrees : {FApplication, FOverlay}) {
-            SentMessage query(*FDesktop, agrees, kWmQueryEndSession, 0, kEndSessionLogOff);
+        for (const Hwnd agrees : {FWindows.Application, FWindows.Overlay}) {
+            SentMessage query(*FDesktop, agrees, msg::kQueryEndSession, 0, msg::kLogOff);
             const auto reply = query.WaitForReply(Deadline());
             ASSERT_TRUE(reply && reply->Result) << "no reply from " << agrees;
             EXPECT_EQ(*reply->Result, 1);
         }
-        SentMessage query(*FDesktop, FPaletteWin.Handle, kWmQueryEndSession, 0, kEndSessionLogOff);
+        SentMessage query(*FDesktop, FPaletteWin.Handle, msg::kQueryEndSession, 0, msg::kLogOff);
         const auto question = WaitForQuestion(known);
         ASSERT_TRUE(question);
         known.push_back(question->Id);
@@ -150,7 +117,7 @@ TEST_P(ExitUnderLoad, EndsWithCodeZeroAndNoBox) {
         const auto reply = query.WaitForReply(Deadline());
         ASSERT_TRUE(reply && reply->Result) << "the palette did not reply";
         ASSERT_EQ(*reply->Result, 1) << "the palette refused the log-off";
-        SentMessage end(*FDesktop, FApplication, kWmEndSession, 1, kEndSessionLogOff);
+        SentMessage end(*FDesktop, FWindows.Application, msg::kEndSession, 1, msg::kLogOff);
         ExpectEndWithoutABox(known);
         return;
     }

@@ -7,11 +7,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr std::uint32_t kWmClose = 0x0010;
-constexpr std::uint32_t kWmSysCommand = 0x0112;
-constexpr std::uint32_t kScMinimize = 0xF020;
-constexpr std::uint32_t kScRestore = 0xF120;
-
 class Lifecycle : public OverlayE2e {
   protected:
     // The window that carries the task-bar entry.
@@ -34,12 +29,12 @@ TEST_F(Lifecycle, TaskBarEntryMinimisesAndRestoresBothWindows) {
     const Hwnd application = ApplicationWindow();
     ASSERT_NE(application, 0u) << "no application window";
 
-    Inspector(*FDesktop).Post(application, kWmSysCommand, kScMinimize);
+    Inspector(*FDesktop).Post(application, msg::kSysCommand, msg::kScMinimize);
     EXPECT_TRUE(WaitForNoWindow(X(), Program(), Deadline())) << "a window is still shown";
     EXPECT_TRUE(WaitForPixels(X(), {{300, 0, kBeneath}, {0, 300, kBeneath}}));
     EXPECT_TRUE(FQuorvel.Running());
 
-    Inspector(*FDesktop).Post(application, kWmSysCommand, kScRestore);
+    Inspector(*FDesktop).Post(application, msg::kSysCommand, msg::kScRestore);
     EXPECT_TRUE(WaitForWindow(
         X(), [&](const XWindow& w) { return w.Id == FPalette->Id && w.Viewable; }, Deadline()))
         << "the palette is not shown again";
@@ -51,7 +46,7 @@ TEST_F(Lifecycle, TaskBarEntryCloseEndsTheProgramWithoutAsking) {
     const Hwnd application = ApplicationWindow();
     ASSERT_NE(application, 0u) << "no application window";
 
-    Inspector(*FDesktop).Post(application, kWmClose);
+    Inspector(*FDesktop).Post(application, msg::kClose);
     const auto exitCode = FQuorvel.WaitForExit(Deadline());
     ASSERT_TRUE(exitCode) << "still running; windows shown: "
                           << (FindWindow(X(), Program()) ? "yes" : "none");

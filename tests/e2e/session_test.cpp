@@ -13,16 +13,12 @@ namespace {
 
 using namespace e2e;
 
-constexpr std::uint32_t kWmQueryEndSession = 0x0011;
-constexpr std::uint32_t kWmEndSession = 0x0016;
-constexpr std::uint32_t kEndSessionLogOff = 0x80000000;
-
 class Session : public PaletteE2e {
   protected:
     // The reply of `window` to WM_QUERYENDSESSION for a log-off, sent while nothing else
     // happens: a window that asked something would keep the sender waiting.
     std::optional<long> QueryReply(Hwnd window) {
-        SentMessage query(*FDesktop, window, kWmQueryEndSession, 0, kEndSessionLogOff);
+        SentMessage query(*FDesktop, window, msg::kQueryEndSession, 0, msg::kLogOff);
         const auto reply = query.WaitForReply(Deadline());
         return reply ? reply->Result : std::nullopt;
     }
@@ -30,7 +26,7 @@ class Session : public PaletteE2e {
     // Asks the palette whether the session may end, answers its question with `key` and returns
     // the palette's reply; with `readQuestion`, checks the question's texts first.
     std::optional<long> QueryPaletteAndAnswer(Hwnd palette, KeySym key, bool readQuestion) {
-        SentMessage query(*FDesktop, palette, kWmQueryEndSession, 0, kEndSessionLogOff);
+        SentMessage query(*FDesktop, palette, msg::kQueryEndSession, 0, msg::kLogOff);
         const pid_t pid = FQuorvel.Pid();
         const auto dialog = WaitForWindow(
             X(), [pid](const XWindow& w) { return OfPid(pid)(w) && w.Title == "確認"; },
@@ -68,17 +64,11 @@ class Session : public PaletteE2e {
 
 TEST_F(Session, PaletteAsksWhetherTheSessionMayEndAndOnlyTheQuestionHappens) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    Hwnd application = 0, overlay = 0;
-    std::optional<WinWindow> palette;
-    for (const WinWindow& w : Inspector(*FDesktop).Windows()) {
-        if (w.Class == "TApplication")
-            application = w.Handle;
-        else if (w.Layered)
-            overlay = w.Handle;
-        else if (w.XWindowId == FPalette->Id)
-            palette = w;
-    }
-    ASSERT_TRUE(application && overlay && palette) << "the program's windows are not all listed";
+    ProgramWindows windows;
+    ASSERT_TRUE(ReadProgramWindows(windows));
+    const Hwnd application = windows.Application;
+    const Hwnd overlay = windows.Overlay;
+    const WinWindow* palette = &windows.Palette;
 
     EXPECT_EQ(QueryReply(application), 1) << "the application window agrees without asking";
     EXPECT_EQ(QueryReply(overlay), 1) << "the overlay agrees without asking";
@@ -106,7 +96,7 @@ TEST_F(Session, SessionEndEndsTheProgramAtOnceWithoutALeakReport) {
             application = w.Handle;
     ASSERT_NE(application, 0u) << "no application window";
 
-    SentMessage end(*FDesktop, application, kWmEndSession, 1, kEndSessionLogOff);
+    SentMessage end(*FDesktop, application, msg::kEndSession, 1, msg::kLogOff);
     const pid_t pid = FQuorvel.Pid();
     const auto leakReport = [pid](const XWindow& w) {
         return OfPid(pid)(w) && w.Title == "Unexpected Memory Leak";

@@ -389,16 +389,6 @@ class Soak : public PaletteE2e {
 
     // ---- windows that open
 
-    std::string Described(const XWindow& window) {
-        std::ostringstream text;
-        text << window;
-        if (const auto win = WinWindowOf(window))
-            for (const WinControl& c : Controls(*win))
-                if (!c.Text.empty())
-                    text << "\n  " << c.Class << " \"" << c.Text << "\"";
-        return text.str();
-    }
-
     // Fails for any window of the program beyond the palette and the overlay.
     ::testing::AssertionResult NoBox() {
         if (const auto box = FindWindow(X(), NewWindow(FKnown))) {
@@ -533,24 +523,6 @@ class Soak : public PaletteE2e {
             ruler->Visible = !ruler->Visible;
         ++FCounts["check-box toggles"];
         return true;
-    }
-
-    // The centre of the one patch of `colour` in the image, if it is one small patch (a cell of
-    // the colour dialog).
-    static std::optional<Point> PatchOf(const Image& image, Rgb colour) {
-        const Rect& a = image.Area();
-        int left = a.Right(), top = a.Bottom(), right = a.X - 1, bottom = a.Y - 1;
-        for (int y = a.Y; y < a.Bottom(); ++y)
-            for (int x = a.X; x < a.Right(); ++x)
-                if (image.At(x, y) == colour) {
-                    left = std::min(left, x);
-                    top = std::min(top, y);
-                    right = std::max(right, x);
-                    bottom = std::max(bottom, y);
-                }
-        if (left > right || right - left > 40 || bottom - top > 40)
-            return std::nullopt;
-        return Point{(left + right) / 2, (top + bottom) / 2};
     }
 
     // Releases a mouse button on a swatch; in the colour dialog that opens, either picks a basic
@@ -790,15 +762,7 @@ class Soak : public PaletteE2e {
         EXPECT_TRUE(ClickButtonIn(*question, "OK"));
         auto known = before;
         known.push_back(question->Id);
-        std::optional<XWindow> box;
-        std::optional<int> exitCode;
-        PollUntil(
-            [&] {
-                box = FindWindow(X(), NewWindow(known));
-                exitCode = FQuorvel.WaitForExit(Deadline(std::chrono::milliseconds(0)));
-                return box || exitCode;
-            },
-            Deadline());
+        const auto [box, exitCode] = WaitForEndOrBox(known);
         if (box) {
             FBoxes.push_back(Described(*box));
             ADD_FAILURE() << "a box at the program's end: " << FBoxes.back();

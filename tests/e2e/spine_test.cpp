@@ -29,8 +29,6 @@ constexpr Rgb kBeneath = Rgb::FromHex(0x30A050);
 constexpr int kParkX = 1010;
 constexpr int kParkY = 750;
 
-constexpr std::uint32_t kWmClose = 0x0010;
-
 class Spine : public ::testing::Test {
   protected:
     // Starts quorvel.exe on a desktop with `options`, over a window beneath that fills the
@@ -364,7 +362,7 @@ TEST_F(Spine, CloseRequestEndsTheProgramWithExitCodeZero) {
     const auto overlay = WindowOf(inspector.Windows(), *FOverlay);
     ASSERT_TRUE(overlay) << "Windows does not list " << *FOverlay;
 
-    inspector.Post(overlay->Handle, kWmClose);
+    inspector.Post(overlay->Handle, msg::kClose);
     // A message box would keep the program running until someone answers it.
     const auto exitCode = FQuorvel.WaitForExit(Deadline());
     ASSERT_TRUE(exitCode) << "still running; shown:" << ShownWindows() << DialogTexts(inspector);

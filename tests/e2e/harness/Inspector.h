@@ -67,6 +67,18 @@ struct WinResources {
 std::ostream& operator<<(std::ostream& out, const WinWindow& window);
 std::ostream& operator<<(std::ostream& out, const WinControl& control);
 
+// The numbers of the window messages and their arguments that the tests post or send, as
+// Windows defines them.
+namespace msg {
+constexpr std::uint32_t kClose = 0x0010;           // WM_CLOSE
+constexpr std::uint32_t kQueryEndSession = 0x0011; // WM_QUERYENDSESSION
+constexpr std::uint32_t kEndSession = 0x0016;      // WM_ENDSESSION
+constexpr std::uint32_t kSysCommand = 0x0112;      // WM_SYSCOMMAND
+constexpr std::uint32_t kLogOff = 0x80000000;      // ENDSESSION_LOGOFF
+constexpr std::uint32_t kScMinimize = 0xF020;      // SC_MINIMIZE
+constexpr std::uint32_t kScRestore = 0xF120;       // SC_RESTORE
+} // namespace msg
+
 class Inspector {
   public:
     explicit Inspector(const Desktop& desktop);
