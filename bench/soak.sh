@@ -15,6 +15,7 @@
 # Not part of ./test: it runs for as long as it is asked to.
 #
 # Usage: bench/soak.sh [--no-build] [MINUTES]
+#   It installs what is missing and builds first, as ./test does; --no-build runs what is built.
 #   QUORVEL_SOAK_SEED=N repeats the input of an earlier run (its seed is printed; a new one is
 #   drawn otherwise).
 set -euo pipefail
@@ -34,6 +35,7 @@ minutes=${1:-10}
 seed=${QUORVEL_SOAK_SEED:-$(((RANDOM << 15) | RANDOM))}
 
 if ((build)); then
+    "$root/scripts/install-deps.sh"
     for preset in win native; do
         (cd "$root" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" >/dev/null)
     done
