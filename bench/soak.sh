@@ -46,9 +46,24 @@ e2e=$root/build/native/tests/e2e/quorvel_e2e
 out=$root/build/soak/$(date +%Y%m%d-%H%M%S)-seed$seed
 mkdir -p "$out"
 work=$(mktemp -d /tmp/quorvel-soak.XXXXXX)
+# The processes of the prefix's session, which this run started: found by their WINEPREFIX.
+session_processes() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$work/prefix"; then
+            environ=${environ#/proc/}
+            echo "${environ%/environ}"
+        fi
+    done
+}
 cleanup() {
     # The prefix is this script's own: its session, if the test left one, and its folder go.
+    # Where the session's server has died, its other processes live on without it (and would
+    # keep the prefix's folder busy): they are ended by their ids.
     WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+    local pids
+    pids=$(session_processes)
+    [[ -z $pids ]] || kill $pids 2>/dev/null || true
     "$e2e" --remove-prefix "$work/prefix" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
@@ -57,9 +72,14 @@ trap cleanup EXIT
 echo "soak: $minutes min, seed $seed (QUORVEL_SOAK_SEED=$seed repeats it); figures in $out"
 "$e2e" --make-prefix "$work/prefix"
 status=0
+# The test's output goes to a file, shown as it grows for as long as the test runs: a pipe would
+# stay open as long as any process of the Wine session that inherited it, which outlives the
+# test when the session's server dies.
 QUORVEL_E2E_PREFIX=$work/prefix QUORVEL_SOAK_SECONDS=$((minutes * 60)) QUORVEL_SOAK_SEED=$seed \
-    QUORVEL_SOAK_OUT=$out "$e2e" --gtest_filter='Soak.*' 2>&1 | tee "$out/log.txt" ||
-    status=$?
+    QUORVEL_SOAK_OUT=$out "$e2e" --gtest_filter='Soak.*' >"$out/log.txt" 2>&1 &
+test_pid=$!
+tail -n +1 -f --pid="$test_pid" "$out/log.txt"
+wait "$test_pid" || status=$?
 
 echo
 if [[ -f $out/summary.txt ]]; then
