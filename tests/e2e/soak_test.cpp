@@ -53,9 +53,13 @@ constexpr std::chrono::seconds kSampleInterval{5};
 // repaint or 50 KB per action (the program's own smaller leaks meet the leak report at its end);
 // over bench/soak.sh's hour, one of 35 KB a minute.
 constexpr long kResidentGrowthBoundKiB = 2 * 1024;
-// In the same runs Wine counted 64 handles at every sample: the dialogs give back what they
-// take. A handle kept per action would pass this within a few seconds.
-constexpr long kHandleGrowthBound = 2;
+// In seven one-minute runs (seeds 5 and 674891115) Wine counted the same 36 handles at every
+// sample after the warm-up: the dialogs give back what they take. What is held is the lowest
+// count of a few samples (a sample may fall while a dialog holds a handle for a moment); its
+// growth from the warm-up's end to the run's end may be one handle, for a path that the warm-up
+// left out and that keeps one for good. A handle kept per colour dialog (a test build that
+// leaked an event there) rose by two within the minute.
+constexpr long kHandleGrowthBound = 1;
 
 struct Settings {
     std::chrono::seconds Duration{60};
@@ -180,6 +184,8 @@ struct Sample {
 struct Course {
     std::string Name;
     std::optional<long> First, AfterWarmUp, Last, Max;
+    // The lowest of the first and of the last few samples after the warm-up.
+    std::optional<long> HeldAfterWarmUp, HeldAtEnd;
     double AfterWarmUpAt = 0;
     std::optional<double> SlopePerMinute;
     int Samples = 0;
@@ -190,6 +196,7 @@ Course CourseOf(const std::string& name, const std::vector<Sample>& samples, dou
     Course course;
     course.Name = name;
     double n = 0, st = 0, sv = 0, stt = 0, stv = 0;
+    std::vector<long> afterWarmUp;
     for (const Sample& s : samples) {
         const auto value = figure(s);
         if (!value)
@@ -205,6 +212,7 @@ Course CourseOf(const std::string& name, const std::vector<Sample>& samples, dou
             course.AfterWarmUp = value;
             course.AfterWarmUpAt = s.Seconds;
         }
+        afterWarmUp.push_back(*value);
         const double t = s.Seconds / 60;
         const auto v = static_cast<double>(*value);
         n += 1;
@@ -215,6 +223,12 @@ Course CourseOf(const std::string& name, const std::vector<Sample>& samples, dou
     }
     if (n >= 2 && n * stt - st * st > 0)
         course.SlopePerMinute = (n * stv - st * sv) / (n * stt - st * st);
+    if (!afterWarmUp.empty()) {
+        const auto few = static_cast<std::ptrdiff_t>(
+            std::max<std::size_t>(1, std::min<std::size_t>(3, afterWarmUp.size() / 2)));
+        course.HeldAfterWarmUp = *std::min_element(afterWarmUp.begin(), afterWarmUp.begin() + few);
+        course.HeldAtEnd = *std::min_element(afterWarmUp.end() - few, afterWarmUp.end());
+    }
     return course;
 }
 
@@ -873,8 +887,9 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     if (resident.AfterWarmUp && resident.Last) {
         EXPECT_LE(*resident.Last - *resident.AfterWarmUp, kResidentGrowthBoundKiB);
     }
-    if (handles.AfterWarmUp && handles.Last) {
-        EXPECT_LE(*handles.Last - *handles.AfterWarmUp, kHandleGrowthBound);
+    if (handles.HeldAfterWarmUp && handles.HeldAtEnd) {
+        EXPECT_LE(*handles.HeldAtEnd - *handles.HeldAfterWarmUp, kHandleGrowthBound)
+            << "handles held after the warm-up and at the end";
     }
 
     for (const Course* c : {&resident, &handles, &threads, &gdi, &user})
