@@ -17,7 +17,7 @@
 # Usage: bench/soak.sh [--no-build] [MINUTES]
 #   It installs what is missing and builds first, as ./test does; --no-build runs what is built.
 #   QUORVEL_SOAK_SEED=N repeats the input of an earlier run (its seed is printed; a new one is
-#   drawn otherwise).
+#   drawn otherwise). QUORVEL_SOAK_WINDOWS_COUNTS=0 samples the resident set alone.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

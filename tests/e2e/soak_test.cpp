@@ -25,6 +25,10 @@
 //   QUORVEL_SOAK_SEED     the seed of the input (1 when not set); the same seed gives the same
 //                         sequence of actions, only their number depends on the machine's speed
 //   QUORVEL_SOAK_OUT      a folder for samples.csv and summary.txt (none when not set)
+//   QUORVEL_SOAK_WINDOWS_COUNTS=0  samples only the resident set, running no inspector: for
+//                         telling a fault of Wine's that the inspector's queries may provoke
+//                         (its server crashed now and then during long runs, see
+//                         docs/wine.md) from one of the program's
 #include "PaletteE2e.h"
 
 #include <cstdlib>
@@ -65,6 +69,7 @@ struct Settings {
     std::chrono::seconds Duration{60};
     std::uint32_t Seed = 1;
     std::string OutDir;
+    bool WindowsCounts = true;
 
     static Settings FromEnvironment() {
         Settings s;
@@ -74,6 +79,8 @@ struct Settings {
             s.Seed = static_cast<std::uint32_t>(std::stoul(seed));
         if (const char* out = std::getenv("QUORVEL_SOAK_OUT"))
             s.OutDir = out;
+        if (const char* counts = std::getenv("QUORVEL_SOAK_WINDOWS_COUNTS"))
+            s.WindowsCounts = std::string(counts) != "0";
         return s;
     }
 };
@@ -725,7 +732,10 @@ class Soak : public PaletteE2e {
 
     void StartSample(double seconds) {
         FPending = Sample{seconds, ResidentSetKiB(FQuorvel.Pid()), {}};
-        FQuery.emplace(*FDesktop, FWindowsPid);
+        if (FWindowsCounts)
+            FQuery.emplace(*FDesktop, FWindowsPid);
+        else
+            RecordSample();
     }
 
     // Takes the counts of the sample under way once the inspector has them.
@@ -737,6 +747,10 @@ class Soak : public PaletteE2e {
             return;
         FPending.Counts = *counts;
         FQuery.reset();
+        RecordSample();
+    }
+
+    void RecordSample() {
         FSamples.push_back(FPending);
         std::cout << "soak: " << std::fixed << std::setprecision(0) << FPending.Seconds
                   << " s, resident " << CsvField(FPending.Resident) << " KiB, handles "
@@ -797,6 +811,7 @@ class Soak : public PaletteE2e {
     std::vector<Sample> FSamples;
     Sample FPending;
     std::optional<ResourceQuery> FQuery;
+    bool FWindowsCounts = true;
     std::ofstream FCsv;
 };
 
@@ -805,6 +820,7 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     std::cout << "soak: seed " << settings.Seed << ", " << settings.Duration.count()
               << " s of use (QUORVEL_SOAK_SEED, QUORVEL_SOAK_SECONDS)" << std::endl;
     FActions.seed(settings.Seed);
+    FWindowsCounts = settings.WindowsCounts;
     FChecks.seed(settings.Seed + 1);
     if (!settings.OutDir.empty()) {
         std::filesystem::create_directories(settings.OutDir);
