@@ -311,6 +311,17 @@ class Soak : public PaletteE2e {
     }
 
     int Random(int low, int high) { return std::uniform_int_distribution(low, high)(FActions); }
+
+    // One line of the run's log, for finding what came before a failure.
+    void Log(const std::string& what) const {
+        std::cout << "soak: " << std::fixed << std::setprecision(1)
+                  << std::chrono::duration<double>(Clock::now() - FStart).count() << " s: " << what
+                  << std::endl;
+    }
+
+    static std::string Text(Point p) {
+        return "(" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+    }
     int CheckRandom(int low, int high) { return std::uniform_int_distribution(low, high)(FChecks); }
 
     // Moves the pointer to `to` in `steps` moves at 100 Hz.
@@ -395,17 +406,28 @@ class Soak : public PaletteE2e {
                  {*first, CheckPlace(*r, target, first->second).value_or(*first)}) {
                 FPointer = pointer;
                 FInput->MoveTo(pointer.first, pointer.second);
-                if (auto shown = WaitForPixel(X(), pixel.first, pixel.second, kYellow); !shown)
+                if (auto shown = WaitForPixel(X(), pixel.first, pixel.second, kYellow); !shown) {
+                    KeepScreen();
                     return shown << "\n  the readout marker did not follow the pointer to ("
                                  << pointer.first << ", " << pointer.second << ") on the "
                                  << (r->Horizontal ? "horizontal" : "vertical") << " ruler at ("
                                  << r->Left << ", " << r->Top << ")";
+                }
             }
             ++FCounts["checks that the program answered"];
             return ::testing::AssertionSuccess();
         }
         ++FCounts["checks left out (no clear place)"];
         return ::testing::AssertionSuccess();
+    }
+
+    // The screen at the first check that failed, as first-failure.ppm in the run's folder.
+    void KeepScreen() {
+        if (FOutDir.empty() || FScreenKept)
+            return;
+        FScreenKept = true;
+        SavePpm(GrabScreen(X()), FOutDir + "/first-failure.ppm");
+        Log("the screen went to first-failure.ppm");
     }
 
     // ---- windows that open
@@ -479,6 +501,8 @@ class Soak : public PaletteE2e {
         ruler->Left = std::max(0, drop.first - g.first);
         ruler->Top = std::max(0, drop.second - g.second);
         ++FCounts["ruler drags"];
+        Log(std::string(ruler->Horizontal ? "horizontal" : "vertical") + " ruler dragged from " +
+            Text(*grab) + " to " + Text(drop));
         if (FRulers.Snap(*ruler))
             ++FCounts["snaps into the L"];
         else if (ruler->Left == 0 || ruler->Top == 0)
@@ -500,6 +524,7 @@ class Soak : public PaletteE2e {
         FInput->Press(3);
         FInput->Release(3);
         ++FCounts["right presses"];
+        Log("right press at " + Text(*at));
         if (FRulers.Snap(*ruler))
             ++FCounts["snaps into the L"];
         EXPECT_TRUE(Answers(std::nullopt, ruler)) << "after a right press";
@@ -543,6 +568,7 @@ class Soak : public PaletteE2e {
         if (ruler)
             ruler->Visible = !ruler->Visible;
         ++FCounts["check-box toggles"];
+        Log(std::string("check box ") + kBoxes[which] + " clicked at " + Text(*at));
         return true;
     }
 
@@ -571,6 +597,12 @@ class Soak : public PaletteE2e {
             FBoxes.push_back(Described(*dialog));
             return true;
         }
+        static const char* const kConfirm[] = {"OK", "Enter"};
+        static const char* const kCancel[] = {"キャンセル", "Escape", "the close box"};
+        Log("colour dialog from " + swatch + " (button " + std::to_string(button) + "), " +
+            (confirm
+                 ? std::string("colour ") + ToString(colour) + " confirmed with " + kConfirm[answer]
+                 : std::string("cancelled with ") + kCancel[answer]));
         if (confirm) {
             FPointer = *cell;
             FInput->Click(cell->first, cell->second);
@@ -620,6 +652,8 @@ class Soak : public PaletteE2e {
             FBoxes.push_back(Described(*box));
             return true;
         }
+        static const char* const kClose[] = {"Enter", "Escape", "OK", "the close box"};
+        Log(std::string("usage box, closed with ") + kClose[answer]);
         switch (answer) {
         case 0:
             EXPECT_TRUE(PressKeyIn(*box, XK_Return));
@@ -685,6 +719,7 @@ class Soak : public PaletteE2e {
             << "the palette, dropped with its corner at (" << drop.first - g.first << ", "
             << drop.second - g.second << "), stands at " << now << ", not at " << expected;
         ++FCounts["caption drags"];
+        Log("palette's caption dragged from " + Text(*grab) + " to " + Text(drop));
         if (expected.X != drop.first - g.first || expected.Y != drop.second - g.second)
             ++FCounts["caption drags stopped at an edge"];
         return true;
@@ -811,6 +846,9 @@ class Soak : public PaletteE2e {
     std::vector<Sample> FSamples;
     Sample FPending;
     std::optional<ResourceQuery> FQuery;
+    Clock::time_point FStart = Clock::now();
+    std::string FOutDir;
+    bool FScreenKept = false;
     bool FWindowsCounts = true;
     std::ofstream FCsv;
 };
@@ -820,6 +858,7 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     std::cout << "soak: seed " << settings.Seed << ", " << settings.Duration.count()
               << " s of use (QUORVEL_SOAK_SEED, QUORVEL_SOAK_SECONDS)" << std::endl;
     FActions.seed(settings.Seed);
+    FOutDir = settings.OutDir;
     FWindowsCounts = settings.WindowsCounts;
     FChecks.seed(settings.Seed + 1);
     if (!settings.OutDir.empty()) {
@@ -835,6 +874,7 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     ASSERT_EQ(PaletteOuter(), FPaletteWin.Outer) << "X and Windows place the palette apart";
 
     const auto start = Clock::now();
+    FStart = start;
     const auto seconds = [&] {
         return std::chrono::duration<double>(Clock::now() - start).count();
     };

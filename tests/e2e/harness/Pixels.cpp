@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <bit>
+#include <fstream>
 #include <sstream>
 
 namespace e2e {
@@ -130,6 +131,17 @@ Rgb PixelAt(XConnection& x, int screenX, int screenY) {
 ::testing::AssertionResult WaitForPixel(XConnection& x, int screenX, int screenY, Rgb colour,
                                         const Deadline& deadline) {
     return WaitForPixels(x, {{screenX, screenY, colour}}, deadline);
+}
+
+void SavePpm(const Image& image, const std::string& path) {
+    const Rect& a = image.Area();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6 " << a.Width << " " << a.Height << " 255\n";
+    for (int y = a.Y; y < a.Bottom(); ++y)
+        for (int x = a.X; x < a.Right(); ++x) {
+            const Rgb c = image.At(x, y);
+            out.put(static_cast<char>(c.R)).put(static_cast<char>(c.G)).put(static_cast<char>(c.B));
+        }
 }
 
 } // namespace e2e

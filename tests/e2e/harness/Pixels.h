@@ -6,6 +6,7 @@
 #include "XConnection.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -26,6 +27,8 @@ class Image {
 Image Grab(XConnection& x, const Rect& area);
 Image GrabScreen(XConnection& x);
 Rgb PixelAt(XConnection& x, int screenX, int screenY);
+// Writes the image as a binary PPM (P6), for a person to look at after a failure.
+void SavePpm(const Image& image, const std::string& path);
 
 struct ExpectedPixel {
     int X = 0;
