@@ -18,10 +18,10 @@ std::unique_ptr<AppWindow> AppWindow::Create() {
     // A captioned popup of no size, off every screen: visible to the task bar, nowhere on the
     // screen (an X server shows a window of no size as one pixel, which would cover a pixel that
     // the user measures).
-    WindowSpec spec(kAppClassName,
-                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX);
-    spec.Bounds = TRect::FromSize(-32000, -32000, 0, 0);
-    if (!app->CreateNative(spec))
+    WindowRequest request(kAppClassName,
+                          WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX);
+    request.Bounds = TRect::FromSize(-32000, -32000, 0, 0);
+    if (!app->CreateNative(request))
         return nullptr;
     const HWND window = app->Handle();
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), kIconName);

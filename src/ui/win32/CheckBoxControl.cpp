@@ -9,7 +9,7 @@ std::unique_ptr<CheckBoxControl> CheckBoxControl::Create(HWND parent, IControlHo
                                                          const ControlParams& params,
                                                          FontCache& fonts) {
     std::unique_ptr<CheckBoxControl> box(new CheckBoxControl(host, params.TabOrder, fonts));
-    WindowSpec window(L"BUTTON", BS_AUTOCHECKBOX | (params.TabStop ? WS_TABSTOP : 0));
+    WindowRequest window(L"BUTTON", BS_AUTOCHECKBOX | (params.TabStop ? WS_TABSTOP : 0));
     window.SystemClass = true;
     if (!box->CreateChild(parent, params, window))
         return nullptr;

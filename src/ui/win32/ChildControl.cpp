@@ -7,7 +7,7 @@ namespace ui::win32 {
 ChildControl::ChildControl(IControlHost& host, int tabOrder, FontCache& fonts)
     : FHost(host), FTabOrder(tabOrder), FFonts(fonts) {}
 
-bool ChildControl::CreateChild(HWND parent, const ControlParams& params, WindowSpec window) {
+bool ChildControl::CreateChild(HWND parent, const ControlParams& params, WindowRequest window) {
     window.Caption = Widen(params.Caption);
     window.Style |= WS_CHILD;
     if (params.Visible)

@@ -21,7 +21,7 @@ class ChildControl : public IControlPeer, public NativeWindow {
     // Makes the window of `window` (class, style) as a child of `parent` with the control's
     // caption, place and visibility, and puts it at its tab-order place among its siblings.
     // False when Windows refuses it.
-    bool CreateChild(HWND parent, const ControlParams& params, WindowSpec window);
+    bool CreateChild(HWND parent, const ControlParams& params, WindowRequest window);
     void ReportMouse(const MouseMessage& mouse);
 
     IControlHost& FHost;

@@ -57,15 +57,15 @@ std::unique_ptr<FormWindow> FormWindow::Create(IFormHost& host, const FormWindow
     if (!RegisterWindowClass(className.c_str(), CS_DBLCLKS, IDC_ARROW))
         return nullptr;
     std::unique_ptr<FormWindow> form(new FormWindow(host, params.ToolWindow));
-    WindowSpec spec(className.c_str(), WS_POPUP | WS_CLIPCHILDREN);
-    spec.Caption = Widen(params.Caption);
-    spec.Bounds = params.Bounds;
-    spec.Parent = owner;
+    WindowRequest request(className.c_str(), WS_POPUP | WS_CLIPCHILDREN);
+    request.Caption = Widen(params.Caption);
+    request.Bounds = params.Bounds;
+    request.Parent = owner;
     if (params.ToolWindow) {
-        spec.Style |= WS_CAPTION | WS_SYSMENU;
-        spec.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+        request.Style |= WS_CAPTION | WS_SYSMENU;
+        request.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
     }
-    if (!form->CreateNative(spec))
+    if (!form->CreateNative(request))
         return nullptr;
     form->FUpdateRegion = CreateRectRgn(0, 0, 0, 0);
     form->FBackgroundColour = params.Background & 0xFFFFFF;

@@ -25,14 +25,14 @@ NativeWindow::~NativeWindow() {
     DestroyNative();
 }
 
-bool NativeWindow::CreateNative(const WindowSpec& spec) {
-    const TRect& b = spec.Bounds;
-    const HWND handle = CreateWindowExW(spec.ExStyle, spec.ClassName, spec.Caption.c_str(),
-                                        spec.Style, b.Left, b.Top, b.Width(), b.Height(),
-                                        spec.Parent, nullptr, GetModuleHandleW(nullptr), this);
+bool NativeWindow::CreateNative(const WindowRequest& request) {
+    const TRect& b = request.Bounds;
+    const HWND handle = CreateWindowExW(request.ExStyle, request.ClassName, request.Caption.c_str(),
+                                        request.Style, b.Left, b.Top, b.Width(), b.Height(),
+                                        request.Parent, nullptr, GetModuleHandleW(nullptr), this);
     if (!handle)
         return false;
-    if (spec.SystemClass) {
+    if (request.SystemClass) {
         Attach(handle);
         FClassProcedure = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)));

@@ -6,7 +6,7 @@
 //
 // A child control of one of Windows' own classes (the BUTTON of a check box) runs that class's
 // window procedure from its very first message, so it cannot be attached at creation: it is
-// attached and subclassed as soon as CreateWindowEx returns (WindowSpec::SystemClass), misses
+// attached and subclassed as soon as CreateWindowEx returns (WindowRequest::SystemClass), misses
 // only its creation messages, and Default() passes each message on to the class's procedure.
 // Dialogs made from a template are the dialog manager's: they attach through WM_INITDIALOG's
 // parameter instead (MessageDialog).
@@ -24,8 +24,8 @@ namespace ui::win32 {
 bool RegisterWindowClass(LPCWSTR name, UINT style, LPCWSTR systemCursor,
                          LPCWSTR programIcon = nullptr);
 
-struct WindowSpec {
-    WindowSpec(LPCWSTR className, DWORD style) : ClassName(className), Style(style) {}
+struct WindowRequest {
+    WindowRequest(LPCWSTR className, DWORD style) : ClassName(className), Style(style) {}
 
     LPCWSTR ClassName;
     std::wstring Caption;
@@ -49,7 +49,7 @@ class NativeWindow {
   protected:
     NativeWindow() = default;
     // Makes the window with this object attached; false when Windows refuses it.
-    bool CreateNative(const WindowSpec& spec);
+    bool CreateNative(const WindowRequest& request);
     // Detaches this object and destroys its window, if it still has one.
     void DestroyNative();
     // Every message of the attached window, from WM_NCCREATE to WM_NCDESTROY.

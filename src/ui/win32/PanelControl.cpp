@@ -23,7 +23,7 @@ std::unique_ptr<PanelControl> PanelControl::Create(HWND parent, IControlHost& ho
     if (!RegisterWindowClass(kPanelClassName, 0, IDC_ARROW))
         return nullptr;
     std::unique_ptr<PanelControl> panel(new PanelControl(host, params, fonts));
-    if (!panel->CreateChild(parent, params, WindowSpec(kPanelClassName, WS_CLIPSIBLINGS)))
+    if (!panel->CreateChild(parent, params, WindowRequest(kPanelClassName, WS_CLIPSIBLINGS)))
         return nullptr;
     panel->SetFont(params.Font);
     return panel;

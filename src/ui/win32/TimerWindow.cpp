@@ -21,9 +21,9 @@ std::unique_ptr<TimerWindow> TimerWindow::Create(unsigned intervalMs,
     if (!RegisterWindowClass(kTimerClassName, 0, nullptr))
         return nullptr;
     std::unique_ptr<TimerWindow> timer(new TimerWindow(std::move(onTick)));
-    WindowSpec spec(kTimerClassName, 0);
-    spec.Parent = HWND_MESSAGE;
-    if (!timer->CreateNative(spec) || !SetTimer(timer->Handle(), kTimerId, intervalMs, nullptr))
+    WindowRequest request(kTimerClassName, 0);
+    request.Parent = HWND_MESSAGE;
+    if (!timer->CreateNative(request) || !SetTimer(timer->Handle(), kTimerId, intervalMs, nullptr))
         return nullptr;
     return timer;
 }
