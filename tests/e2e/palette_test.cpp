@@ -132,13 +132,6 @@ class Palette : public ::testing::Test {
 // The same checks under each look that Wine gives the controls, its light theme and the classic
 // look without a theme, and at a resolution above 96 pixels per inch, where the palette scales
 // as a whole: its lengths at 96 become MulDiv(length, resolution, 96).
-Desktop::Options InLook(WineTheme theme, int pixelsPerInch = 96) {
-    Desktop::Options options;
-    options.Theme = theme;
-    options.PixelsPerInch = pixelsPerInch;
-    return options;
-}
-
 class PaletteLook : public Palette, public ::testing::WithParamInterface<Desktop::Options> {
   protected:
     PaletteLook() : Palette(GetParam()) {}
@@ -146,14 +139,17 @@ class PaletteLook : public Palette, public ::testing::WithParamInterface<Desktop
     // A point of the palette's layout, in client pixels at 96 pixels per inch, on the screen.
     std::pair<int, int> ScaledClient(int x, int y) const {
         const int dpi = GetParam().PixelsPerInch;
-        return Client((x * dpi + 48) / 96, (y * dpi + 48) / 96);
+        return Client(ScaledTo(x, dpi), ScaledTo(y, dpi));
     }
 };
 
 // One instance per look, so that each look's tests run together on one desktop.
-INSTANTIATE_TEST_SUITE_P(Light, PaletteLook, ::testing::Values(InLook(WineTheme::Light)));
-INSTANTIATE_TEST_SUITE_P(Classic, PaletteLook, ::testing::Values(InLook(WineTheme::Classic)));
-INSTANTIATE_TEST_SUITE_P(Light144, PaletteLook, ::testing::Values(InLook(WineTheme::Light, 144)));
+INSTANTIATE_TEST_SUITE_P(Light, PaletteLook,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light)));
+INSTANTIATE_TEST_SUITE_P(Classic, PaletteLook,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Classic)));
+INSTANTIATE_TEST_SUITE_P(Light144, PaletteLook,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 144)));
 
 // Shape3, the thin tick colour, at client (92, 108), 13 x 13.
 TEST_P(PaletteLook, SwatchOpensTheColourDialogAndEscapeLeavesTheSwatchAsItWas) {

@@ -17,11 +17,6 @@ using namespace e2e;
 
 constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
 
-// A length of the palette's layout at 96 pixels per inch, at `dpi`, rounded as MulDiv rounds.
-int ScaledTo(int length, int dpi) {
-    return (length * dpi + 48) / 96;
-}
-
 // Where a text's ink lies across an area: its first and last inked columns, relative to the
 // area's left.
 struct Columns {
@@ -118,15 +113,12 @@ Rgb RulerPixel(int along, int across) {
 
 class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> {
   protected:
-    static Desktop::Options At(int dpi) {
-        Desktop::Options options;
-        options.PixelsPerInch = dpi;
-        return options;
-    }
-
     int Scaled(int length) const { return ScaledTo(length, GetParam()); }
 
-    void StartHere() { ASSERT_NO_FATAL_FAILURE(StartWithPalette(At(GetParam()))); }
+    void StartHere() {
+        ASSERT_NO_FATAL_FAILURE(
+            StartWithPalette(Desktop::Options::InLook(WineTheme::Light, GetParam())));
+    }
 
     // The measures at 96 pixels per inch; the first call measures them on a desktop of that
     // resolution, so a test calls this before it starts the program at its own.
@@ -134,7 +126,7 @@ class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> 
         static std::optional<Measures> measured;
         if (!measured) {
             Measures here;
-            StartWithPalette(At(96));
+            StartWithPalette(Desktop::Options::InLook(WineTheme::Light, 96));
             if (!HasFatalFailure())
                 MeasureTexts(96, here);
             if (!HasFatalFailure())

@@ -196,23 +196,19 @@ TEST_F(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
 // The palette's checks under each look that Wine gives the controls, its light theme and the
 // classic look without a theme, and at a resolution above 96 pixels per inch, where the palette
 // scales as a whole: its lengths at 96 become MulDiv(length, resolution, 96).
-Desktop::Options InLook(WineTheme theme, int pixelsPerInch = 96) {
-    Desktop::Options options;
-    options.Theme = theme;
-    options.PixelsPerInch = pixelsPerInch;
-    return options;
-}
-
 class SpineLook : public Spine, public ::testing::WithParamInterface<Desktop::Options> {
   protected:
     // A length of the palette's layout at the desktop's resolution, rounded as MulDiv rounds.
-    static int Scaled(int length) { return (length * GetParam().PixelsPerInch + 48) / 96; }
+    static int Scaled(int length) { return ScaledTo(length, GetParam().PixelsPerInch); }
 };
 
 // One instance per look, so that each look's tests run together on one desktop.
-INSTANTIATE_TEST_SUITE_P(Light, SpineLook, ::testing::Values(InLook(WineTheme::Light)));
-INSTANTIATE_TEST_SUITE_P(Classic, SpineLook, ::testing::Values(InLook(WineTheme::Classic)));
-INSTANTIATE_TEST_SUITE_P(Light144, SpineLook, ::testing::Values(InLook(WineTheme::Light, 144)));
+INSTANTIATE_TEST_SUITE_P(Light, SpineLook,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light)));
+INSTANTIATE_TEST_SUITE_P(Classic, SpineLook,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Classic)));
+INSTANTIATE_TEST_SUITE_P(Light144, SpineLook,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 144)));
 
 TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));

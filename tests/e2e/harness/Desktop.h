@@ -32,6 +32,14 @@ class Desktop {
         // The resolution that Wine reports, in pixels per inch.
         int PixelsPerInch = 96;
         friend bool operator==(const Options&, const Options&) = default;
+
+        // A whole screen in the look and at the resolution given.
+        static Options InLook(WineTheme theme, int pixelsPerInch = 96) {
+            Options options;
+            options.Theme = theme;
+            options.PixelsPerInch = pixelsPerInch;
+            return options;
+        }
     };
 
     // The desktop with these options, started now unless the running one has them.
@@ -63,6 +71,12 @@ class Desktop {
     Xvfb FXvfb;
     XConnection FX;
 };
+
+// A length of a layout made for 96 pixels per inch at `pixelsPerInch`, rounded as MulDiv rounds
+// (for the positive lengths of a layout).
+inline int ScaledTo(int length, int pixelsPerInch) {
+    return (length * pixelsPerInch + 48) / 96;
+}
 
 // "1024x768, Light, 96 dpi", with the work area where one is set.
 std::ostream& operator<<(std::ostream& out, const Desktop::Options& options);
