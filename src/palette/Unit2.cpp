@@ -185,10 +185,7 @@ void TForm2::DrawRulers() {
 }
 
 TColor KeepOffKeyColor(TColor c) {
-    if (c != clFuchsia)
-        return c;
-    auto nudge = [](std::uint8_t v) { return static_cast<std::uint8_t>(v == 255 ? 254 : v + 1); };
-    return RGB(nudge(GetRValue(c)), nudge(GetGValue(c)), nudge(GetBValue(c)));
+    return c == clFuchsia ? NudgedColor(c) : c;
 }
 
 void TForm2::SMUp(TObject* Sender, TMouseButton, TShiftState, int, int) {

@@ -21,22 +21,29 @@ TRect LineSpan(TPoint a, TPoint b) {
     return a.Y <= b.Y ? TRect{a.X, a.Y, a.X + 1, b.Y} : TRect{a.X, b.Y + 1, a.X + 1, a.Y + 1};
 }
 
+// NOT (pen XOR pixel), off the kept key.
+std::uint32_t NotXor(std::uint32_t pen, std::uint32_t pixel, const KeptOffKey* kept) {
+    const std::uint32_t p = ~(pen ^ pixel) & 0xFFFFFF;
+    return kept != nullptr && p == kept->Key ? kept->Instead : p;
+}
+
 void PlotPixel(TBitmap& target, const TRect& limit, int x, int y, std::uint32_t pixel,
-               TPenMode mode) {
+               TPenMode mode, const KeptOffKey* kept) {
     if (!limit.Contains({x, y}))
         return;
     std::uint32_t& p = target.Row(y)[x];
-    p = mode == pmCopy ? pixel : ~(pixel ^ p) & 0xFFFFFF;
+    p = mode == pmCopy ? pixel : NotXor(pixel, p, kept);
 }
 
-void FillSpan(TBitmap& target, const TRect& r, std::uint32_t pixel, TPenMode mode) {
+void FillSpan(TBitmap& target, const TRect& r, std::uint32_t pixel, TPenMode mode,
+              const KeptOffKey* kept) {
     for (int y = r.Top; y < r.Bottom; ++y) {
         std::uint32_t* row = target.Row(y);
         if (mode == pmCopy) {
             std::fill(row + r.Left, row + r.Right, pixel);
         } else {
             for (int x = r.Left; x < r.Right; ++x)
-                row[x] = ~(pixel ^ row[x]) & 0xFFFFFF;
+                row[x] = NotXor(pixel, row[x], kept);
         }
     }
 }
@@ -106,7 +113,7 @@ TRect DrawOp::Extent() const {
     return {};
 }
 
-void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit) {
+void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit, const KeptOffKey* kept) {
     const TRect bound = op.Clip.Intersect(limit).Intersect(target.BoundsRect());
     if (bound.IsEmpty())
         return;
@@ -117,14 +124,14 @@ void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit) {
         if (AxisAligned(op)) {
             const TRect span = LineSpan(op.A, op.B).Intersect(bound);
             if (!span.IsEmpty())
-                FillSpan(target, span, op.Pixel, op.Mode);
+                FillSpan(target, span, op.Pixel, op.Mode, kept);
             return;
         }
         const int dx = std::abs(op.B.X - op.A.X), dy = std::abs(op.B.Y - op.A.Y);
         const int sx = op.A.X < op.B.X ? 1 : -1, sy = op.A.Y < op.B.Y ? 1 : -1;
         int err = dx - dy, x = op.A.X, y = op.A.Y;
         while (x != op.B.X || y != op.B.Y) {
-            PlotPixel(target, bound, x, y, op.Pixel, op.Mode);
+            PlotPixel(target, bound, x, y, op.Pixel, op.Mode, kept);
             const int e2 = 2 * err;
             if (e2 > -dy) {
                 err -= dy;
@@ -140,7 +147,7 @@ void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit) {
     case DrawOp::Fill: {
         const TRect r = op.Area.Intersect(bound);
         if (!r.IsEmpty())
-            FillSpan(target, r, op.Pixel, pmCopy);
+            FillSpan(target, r, op.Pixel, pmCopy, nullptr);
         return;
     }
     case DrawOp::Text: {
@@ -149,7 +156,7 @@ void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit) {
         if (cell.IsEmpty())
             return;
         if (op.FillCell)
-            FillSpan(target, cell, op.CellPixel, pmCopy);
+            FillSpan(target, cell, op.CellPixel, pmCopy, nullptr);
         for (int y = cell.Top; y < cell.Bottom; ++y) {
             const std::uint8_t* bits = m.Bits.data() + static_cast<std::size_t>(y - op.A.Y) *
                                                            static_cast<std::size_t>(m.Width);

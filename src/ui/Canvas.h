@@ -59,8 +59,19 @@ struct DrawOp {
     friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
-// Rasterizes one op into `target`, further limited to `limit`.
-void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit);
+// A colour that inverting ops must not produce, and the one they write in its place. On a form
+// with a transparent colour, an inverted pixel of exactly that colour would neither show nor
+// take the mouse: a ruler's marker over pure green would be a see-through line, and a press at
+// the pointer, which is always on the marker, would fall through to the window beneath.
+struct KeptOffKey {
+    std::uint32_t Key = 0; // pixels
+    std::uint32_t Instead = 0;
+};
+
+// Rasterizes one op into `target`, further limited to `limit`, keeping inversions off `kept`'s
+// key where one is given.
+void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit,
+               const KeptOffKey* kept = nullptr);
 
 // Glyph coverage for a text run, cached: the overlay draws the same few number texts at every
 // tick.

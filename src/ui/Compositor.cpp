@@ -93,7 +93,7 @@ void Compositor::Diff() {
 }
 
 const std::vector<TRect>& Compositor::Compose(int width, int height, std::uint32_t background,
-                                              bool everything) {
+                                              bool everything, const KeptOffKey* kept) {
     const TRect client{0, 0, width, height};
     bool full = everything || !FHaveList;
     if (FFrame.Width() != width || FFrame.Height() != height) {
@@ -114,7 +114,7 @@ const std::vector<TRect>& Compositor::Compose(int width, int height, std::uint32
         for (int y = r.Top; y < r.Bottom; ++y)
             std::fill(FFrame.Row(y) + r.Left, FFrame.Row(y) + r.Right, background);
         for (const DrawOp& op : ops)
-            Rasterize(op, FFrame, r);
+            Rasterize(op, FFrame, r, kept);
         FLastComposedPixels += Area(r);
     }
     return FDirty.Rects();

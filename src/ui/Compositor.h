@@ -43,9 +43,9 @@ class Compositor {
     // Composes the list just recorded into the frame of width x height pixels, filled with
     // `background` beneath the layers: everything when `everything` is set, the size changed or
     // no earlier list is known, else the areas where the list differs from the previous one.
-    // Returns the areas composed.
+    // Inverting ops keep off `kept`'s key where one is given. Returns the areas composed.
     const std::vector<TRect>& Compose(int width, int height, std::uint32_t background,
-                                      bool everything);
+                                      bool everything, const KeptOffKey* kept);
     // The next compose composes everything (the background's colour changed, say).
     void Forget() { FHaveList = false; }
 

@@ -43,12 +43,14 @@ void TForm::SetColor(TColor value) {
 
 void TForm::SetTransparentColor(bool value) {
     FTransparentColor = value;
+    FCompositor.Forget();
     if (FPeer && value)
         FPeer->SetColorKey(ColorToRGB(FTransparentColorValue));
 }
 
 void TForm::SetTransparentColorValue(TColor value) {
     FTransparentColorValue = value;
+    FCompositor.Forget();
     if (FPeer && FTransparentColor)
         FPeer->SetColorKey(ColorToRGB(value));
 }
@@ -443,8 +445,13 @@ void TForm::Compose() {
         g->PaintInto(FCompositor.Ops(), {bounds.Left, bounds.Top}, clip);
         FCompositor.EndLayer(c, bounds, first);
     }
-    const std::vector<TRect>& composed = FCompositor.Compose(
-        client.Width(), client.Height(), ColorToPixel(ColorToRGB(FColor)), FComposeEverything);
+    // Nothing that a paint inverts turns into the transparent colour: it would vanish and let
+    // the mouse through.
+    const TColor key = ColorToRGB(FTransparentColorValue);
+    const KeptOffKey kept{ColorToPixel(key), ColorToPixel(NudgedColor(key))};
+    const std::vector<TRect>& composed =
+        FCompositor.Compose(client.Width(), client.Height(), ColorToPixel(ColorToRGB(FColor)),
+                            FComposeEverything, FTransparentColor ? &kept : nullptr);
     FUnpresented.insert(FUnpresented.end(), composed.begin(), composed.end());
 }
 

@@ -40,6 +40,12 @@ constexpr std::uint8_t GetBValue(TColor c) {
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return TColor{r} | (TColor{g} << 8) | (TColor{b} << 16);
 }
+// The colour one step off `c` in each of red, green and blue: 255 becomes 254, anything else
+// goes one up. Of a form's transparent colour, the nearest colour that still shows.
+constexpr TColor NudgedColor(TColor c) {
+    auto nudge = [](std::uint8_t v) { return static_cast<std::uint8_t>(v == 255 ? 254 : v + 1); };
+    return RGB(nudge(GetRValue(c)), nudge(GetGValue(c)), nudge(GetBValue(c)));
+}
 
 struct TPoint {
     int X = 0;

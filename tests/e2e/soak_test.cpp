@@ -442,6 +442,20 @@ class Soak : public PaletteE2e {
         return ::testing::AssertionSuccess();
     }
 
+    // Every press goes to a place where the program shows something (a ruler, the palette, a
+    // dialog); none may reach the window beneath.
+    ::testing::AssertionResult NothingFellThrough() {
+        const auto& presses = FBeneath->Presses();
+        if (presses.size() == FPressesBeneath)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "presses went through the overlay:";
+        for (std::size_t i = FPressesBeneath; i < presses.size(); ++i)
+            failure << " " << presses[i];
+        FPressesBeneath = presses.size();
+        KeepScreen();
+        return failure;
+    }
+
     // ---- the actions
 
     // A point of the ruler to press, off the other ruler and the palette.
@@ -849,6 +863,7 @@ class Soak : public PaletteE2e {
     Clock::time_point FStart = Clock::now();
     std::string FOutDir;
     bool FScreenKept = false;
+    std::size_t FPressesBeneath = 0;
     bool FWindowsCounts = true;
     std::ofstream FCsv;
 };
@@ -906,6 +921,7 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
             ADD_FAILURE() << clean.message();
             break;
         }
+        EXPECT_TRUE(NothingFellThrough()) << "after the last action logged";
         FinishSample(Deadline(std::chrono::milliseconds(0)));
         if (Clock::now() >= nextSample && !FQuery) {
             EXPECT_TRUE(Answers());

@@ -235,3 +235,26 @@ TEST(Drag, LostCaptureEndsTheDragLikeARelease) {
 }
 
 } // namespace
+
+// A press on a ruler is always on its marker, which follows the pointer. Over a scale in pure
+// green the marker's inversion would be the key colour, see-through and not hit: the press
+// would fall through to the window beneath and the ruler could not be grabbed.
+TEST(Drag, RulerOnPureGreenIsGrabbedAtItsMarker) {
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        HeadlessRun run(ScreenOf(400, 300));
+        run.Start();
+        run.Platform.ColorAnswers.push_back(clLime);
+        run.Platform.Click(
+            run.PaletteClientToScreen({Form2->Shape2->Left() + 6, Form2->Shape2->Top() + 6}));
+        ASSERT_EQ(Form2->Shape2->BrushColor(), clLime) << "the scale's background";
+        const TPoint press = horizontal ? TPoint{200, 12} : TPoint{12, 200};
+        run.Platform.SetCursorPos(press);
+        run.Tick();
+        EXPECT_EQ(run.Overlay(press.X, press.Y), RGB(0xFE, 0x01, 0xFE)) << "the marker shows";
+        EXPECT_EQ(run.Overlay(horizontal ? press.X : 30, horizontal ? 30 : press.Y), kKey)
+            << "beyond the ruler the overlay stays see-through";
+        Drag(run, press, {press.X + 40, press.Y + 50});
+        EXPECT_EQ(PlaceOf(horizontal), (horizontal ? TPoint{64, 50} : TPoint{40, 74}));
+    }
+}

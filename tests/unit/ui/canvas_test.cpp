@@ -93,6 +93,46 @@ TEST_F(CanvasTest, NotXorWithTheBlackPenInvertsEveryColourBit) {
     EXPECT_EQ(bmp.Pixel(2, 0), clLime);
 }
 
+// With a key kept off, an inversion that would give the key gives its stand-in; every other
+// inversion, and a copy of the key itself, is as without.
+TEST_F(CanvasTest, InversionKeepsOffAKeptKeyAndCopiesDoNot) {
+    const KeptOffKey kept{ColorToPixel(clFuchsia), ColorToPixel(RGB(0xFE, 0x01, 0xFE))};
+    struct Case {
+        const char* what;
+        TPoint a, b;
+    };
+    const Case cases[] = {
+        {"a row", {0, 0}, {3, 0}},
+        {"a diagonal", {0, 0}, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap bmp(3, 3);
+        for (int i = 0; i < 3; ++i) {
+            bmp.SetPixel(i, c.a.Y == c.b.Y ? 0 : i, i == 0 ? clLime : i == 1 ? clWhite : clFuchsia);
+        }
+        DrawOp invert;
+        invert.Op = DrawOp::Line;
+        invert.Mode = pmNotXor;
+        invert.Pixel = ColorToPixel(clBlack);
+        invert.A = c.a;
+        invert.B = c.b;
+        invert.Clip = bmp.BoundsRect();
+        Rasterize(invert, bmp, bmp.BoundsRect(), &kept);
+        const auto at = [&](int i) { return bmp.Pixel(i, c.a.Y == c.b.Y ? 0 : i); };
+        EXPECT_EQ(at(0), RGB(0xFE, 0x01, 0xFE)) << "green would have become the key";
+        EXPECT_EQ(at(1), clBlack);
+        EXPECT_EQ(at(2), clLime);
+    }
+    TBitmap bmp(2, 1);
+    DrawOp fill;
+    fill.Op = DrawOp::Fill;
+    fill.Pixel = ColorToPixel(clFuchsia);
+    fill.Area = fill.Clip = bmp.BoundsRect();
+    Rasterize(fill, bmp, bmp.BoundsRect(), &kept);
+    EXPECT_EQ(bmp.Pixel(1, 0), clFuchsia) << "a copy of the key stays the key";
+}
+
 TEST_F(CanvasTest, TextWithClearBrushDrawsOnlyGlyphsAndSolidBrushFillsTheCells) {
     TBitmap clear(20, 16), solid(20, 16);
     for (TBitmap* bmp : {&clear, &solid}) {

@@ -78,7 +78,7 @@ class CompositorTest : public ::testing::Test {
             canvas.FillRect({0, 0, r.Width(), r.Height()});
             compositor.EndLayer(&ids[i], r, first);
         }
-        return compositor.Compose(50, 40, ColorToPixel(clWhite), false);
+        return compositor.Compose(50, 40, ColorToPixel(clWhite), false, nullptr);
     }
 
     headless::HeadlessPlatform platform;
@@ -113,7 +113,7 @@ TEST_F(CompositorTest, ATextComesWhenItsRefusedFontIsGiven) {
         canvas.Font = TFont{"MS Gothic", -11, clBlack};
         canvas.TextOut(5, 5, "42");
         compositor.EndLayer(this, {0, 0, 50, 40}, 0);
-        return compositor.Compose(50, 40, ColorToPixel(clWhite), false);
+        return compositor.Compose(50, 40, ColorToPixel(clWhite), false, nullptr);
     };
     ClearGlyphCache();
     platform.Refuse.Font = "MS Gothic";
