@@ -262,6 +262,23 @@ class PaletteE2e : public OverlayE2e {
         return pressed ? WaitUntilGone(dialog) : pressed;
     }
 
+    // Releases `button` on the swatch at `swatch`, picks `colour` among the colour dialog's
+    // basic colours and confirms it with "OK".
+    ::testing::AssertionResult ConfirmBasicColour(Point swatch, Rgb colour, unsigned button = 1) {
+        const auto dialog = ClickForNewWindow(swatch, button);
+        if (!dialog)
+            return ::testing::AssertionFailure()
+                   << "no colour dialog after the release:" << ShownText();
+        // Once the dialog has painted its colour cells.
+        const auto cell =
+            PollUntil([&] { return PatchOf(Grab(X(), dialog->Geometry), colour); }, Deadline());
+        if (!cell)
+            return ::testing::AssertionFailure() << "the dialog shows no basic colour " << colour;
+        FInput->Click(cell->first, cell->second);
+        const auto clicked = ClickButtonIn(*dialog, "OK");
+        return clicked ? WaitUntilGone(*dialog) : clicked;
+    }
+
     // Clicks the dialog's button with this caption.
     ::testing::AssertionResult ClickButtonIn(const XWindow& dialog, const std::string& caption) {
         const auto window = WinWindowOf(dialog);

@@ -30,15 +30,7 @@ TEST_P(Colour, ChosenBackgroundShowsOnTheSwatchAndBothRulers) {
     const auto [swatchX, swatchY] = PaletteClient(98, 95);
     ASSERT_TRUE(WaitForPixel(X(), swatchX, swatchY, kWhite));
 
-    const auto dialog = ClickForNewWindow({swatchX, swatchY}, c.Button);
-    ASSERT_TRUE(dialog) << "no colour dialog after the release:" << ShownText();
-    // Once the dialog has painted its colour cells.
-    const auto cell =
-        PollUntil([&] { return PatchOf(Grab(X(), dialog->Geometry), c.Chosen); }, Deadline());
-    ASSERT_TRUE(cell) << "the dialog shows no basic colour " << c.Chosen;
-    FInput->Click(cell->first, cell->second);
-    ASSERT_TRUE(ClickButtonIn(*dialog, "OK"));
-    ASSERT_TRUE(WaitUntilGone(*dialog));
+    ASSERT_TRUE(ConfirmBasicColour({swatchX, swatchY}, c.Chosen, c.Button));
 
     FInput->MoveTo(1010, 750);
     EXPECT_TRUE(WaitForPixels(X(), {

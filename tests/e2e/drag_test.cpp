@@ -183,4 +183,26 @@ TEST_F(Drag, RightPressBringsARulerToTheFrontWithoutMovingIt) {
     }
 }
 
+// On a scale in pure green the marker's inversion would be the overlay's key colour, which shows
+// nothing and takes no click: a press on a ruler, always on its marker, would fall through to the
+// window beneath. The marker is one step off the key instead, and the ruler is grabbed.
+TEST_F(Drag, RulerOnPureGreenShowsItsMarkerAndIsGrabbedThere) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    constexpr Rgb kGreen = Rgb::FromHex(0x00FF00);
+    constexpr Rgb kMarker = Rgb::FromHex(0xFE01FE);
+    // Shape2, the rulers' background, at (92, 89) of the client area.
+    ASSERT_TRUE(ConfirmBasicColour(PaletteClient(98, 95), kGreen));
+    FInput->MoveTo(1010, 750);
+    ASSERT_TRUE(WaitForPixels(X(), {{12, 300, kGreen}, {300, 12, kGreen}}));
+
+    FInput->MoveTo(12, 300);
+    EXPECT_TRUE(WaitForPixels(X(), {{12, 300, kMarker}, {2, 300, kMarker}, {24, 300, kYellow}}))
+        << "the marker across the vertical ruler";
+    // Grabbed at its (12, 276) and dropped 100 to the right and 50 down.
+    DragTo(12, 300, {{60, 330}, {112, 350}});
+    FInput->MoveTo(1010, 750);
+    EXPECT_TRUE(WaitForPixels(X(), {{100, 300, kBlue}, {112, 300, kGreen}, {0, 300, kBeneath}}));
+    EXPECT_TRUE(FBeneath->Presses().empty()) << FBeneath->Presses().front();
+}
+
 } // namespace
