@@ -227,10 +227,8 @@ class PaletteE2e : public OverlayE2e {
 
     // Once the window has gone, the keyboard focus that PressKeyIn gave it goes back to the
     // window that it belongs to, as a window manager gives it back. Without one, X hands the
-    // focus of a window that goes to the root window, while Wine has made the dialog's owner
-    // active: from then on every press on one of the program's windows lost the mouse capture
-    // just after it (a ruler pressed stayed where it was, "x" pressed and released gave no
-    // click), until a window of Wine's had the X focus again.
+    // focus of a window that goes to the root window, and a test's later keys would not go
+    // where they go on a desktop.
     ::testing::AssertionResult WaitUntilGone(const XWindow& window) {
         const Window id = window.Id;
         if (!WaitForNoWindow(
