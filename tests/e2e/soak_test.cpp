@@ -637,7 +637,10 @@ class Soak : public PaletteE2e {
             if (!FRulers.Cover({inner.X, inner.Y}) && !FRulers.Cover({inner.Right(), inner.Y}) &&
                 !FRulers.Cover({inner.X, inner.Bottom()}) &&
                 !FRulers.Cover({inner.Right(), inner.Bottom()})) {
-                EXPECT_TRUE(WaitForColourIn(X(), inner, shown)) << swatch;
+                const auto painted = WaitForColourIn(X(), inner, shown);
+                if (!painted)
+                    KeepScreen();
+                EXPECT_TRUE(painted) << swatch;
             }
         }
         ++FCounts[confirm ? "colour dialogs confirmed" : "colour dialogs cancelled"];
