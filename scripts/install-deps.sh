@@ -83,12 +83,14 @@ debian_codename() {
 }
 
 # The address of the Debian archive that this machine already uses: the URI of the configured
-# source that carries the release itself, from deb822 .sources files or one-line lists.
+# source that carries the release itself, from deb822 .sources files or one-line lists. Either
+# kind may be missing altogether (a machine with only debian.sources has no sources.list), which
+# must not end the script under pipefail.
 debian_archive_uri() {
   local codename
   codename=$(debian_codename)
   {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$codename" '
+    { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk -v suite="$codename" '
       BEGIN { RS = "" }
       {
         uri = ""; deb = 0; has = 0
@@ -103,13 +105,13 @@ debian_archive_uri() {
         }
         if (deb && has && uri != "") print uri
       }'
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk -v suite="$codename" '
+    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } | awk -v suite="$codename" '
       $1 == "deb" {
         i = 2
         if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
         if ($(i + 1) == suite) print $i
       }'
-  } | head -n 1
+  } | awk 'NR == 1'
 }
 
 binfmt=/proc/sys/fs/binfmt_misc
