@@ -50,6 +50,22 @@ inline std::optional<Point> PatchOf(const Image& image, Rgb colour) {
     return Point{(left + right) / 2, (top + bottom) / 2};
 }
 
+// The six pure colours, each one of the colour dialog's basic colours.
+inline constexpr Rgb kPureColours[] = {Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF00FF),
+                                       Rgb::FromHex(0x00FF00), Rgb::FromHex(0xFFFF00),
+                                       Rgb::FromHex(0x0000FF), Rgb::FromHex(0x00FFFF)};
+
+// The centre of the colour dialog's cell of `colour` in a grab of the dialog's rectangle, once
+// the dialog has painted its basic colours (each pure colour shows as a cell). Until then the
+// grab still shows what lay beneath the dialog, where a ruler's blue frame, cut by the dialog's
+// edge, is a patch of #0000FF of its own.
+inline std::optional<Point> BasicColourCell(const Image& dialog, Rgb colour) {
+    for (const Rgb pure : kPureColours)
+        if (!PatchOf(dialog, pure))
+            return std::nullopt;
+    return PatchOf(dialog, colour);
+}
+
 // The program's top-level windows as Windows lists them: the application window (the task-bar
 // entry), the overlay and the palette.
 struct ProgramWindows {
@@ -267,9 +283,8 @@ class PaletteE2e : public OverlayE2e {
         if (!dialog)
             return ::testing::AssertionFailure()
                    << "no colour dialog after the release:" << ShownText();
-        // Once the dialog has painted its colour cells.
-        const auto cell =
-            PollUntil([&] { return PatchOf(Grab(X(), dialog->Geometry), colour); }, Deadline());
+        const auto cell = PollUntil(
+            [&] { return BasicColourCell(Grab(X(), dialog->Geometry), colour); }, Deadline());
         if (!cell)
             return ::testing::AssertionFailure() << "the dialog shows no basic colour " << colour;
         FInput->Click(cell->first, cell->second);

@@ -57,6 +57,25 @@ TEST_P(Colour, ChosenBackgroundShowsOnTheSwatchAndBothRulers) {
     EXPECT_EQ(FBeneath->Presses(), expected);
 }
 
+// The dialog opens centred at a third of the screen's height, over whatever lies there: here the
+// left end of the horizontal ruler, whose blue frame is a patch of #0000FF until the dialog has
+// painted. The blue chosen is the dialog's cell, and the swatch and the rulers show it.
+class ColourCell : public PaletteE2e {};
+
+TEST_F(ColourCell, ChosenOverARulerFrameIsTheDialogsCell) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    // Grabbed at its (276, 12) and dropped with its left end at (594, 166), 35 pixels inside the
+    // dialog's right edge (the dialog lies at (395, 147), 234 x 326).
+    DragTo(300, 12, {{600, 100}, {870, 178}});
+    FInput->MoveTo(1010, 750);
+    ASSERT_TRUE(WaitForPixels(X(), {{594, 178, kBlue}, {620, 166, kBlue}, {300, 12, kBeneath}}));
+
+    const auto [swatchX, swatchY] = PaletteClient(98, 95);
+    ASSERT_TRUE(ConfirmBasicColour({swatchX, swatchY}, kBlue));
+    FInput->MoveTo(1010, 750);
+    EXPECT_TRUE(WaitForPixels(X(), {{swatchX, swatchY, kBlue}, {700, 178, kBlue}}));
+}
+
 const Choice kChoices[] = {
     {"RedByALeftRelease", 1, Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF0000)},
     {"KeyColourByARightRelease", 3, Rgb::FromHex(0xFF00FF), Rgb::FromHex(0xFE01FE)},

@@ -272,11 +272,6 @@ enum class Action {
     CaptionDrag,
 };
 
-// The basic colours of the colour dialog that the run chooses, each found on the screen as the
-// one patch of its colour there; the key colour comes back one step off it.
-const Rgb kChoosable[] = {Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF00FF), Rgb::FromHex(0x00FF00),
-                          Rgb::FromHex(0xFFFF00), Rgb::FromHex(0x0000FF), Rgb::FromHex(0x00FFFF)};
-
 class Soak : public PaletteE2e {
   protected:
     // The palette's controls in its client area: the check boxes and panels as Windows places
@@ -591,7 +586,7 @@ class Soak : public PaletteE2e {
     bool ColourDialog(bool confirm) {
         const std::string swatch = "Shape" + std::to_string(Random(1, 4));
         const unsigned button = static_cast<unsigned>(Random(1, 3));
-        const Rgb colour = kChoosable[Random(0, static_cast<int>(std::size(kChoosable)) - 1)];
+        const Rgb colour = kPureColours[Random(0, static_cast<int>(std::size(kPureColours)) - 1)];
         const int answer = Random(0, confirm ? 1 : 2);
         const auto at = ClickablePoint(swatch);
         if (!at)
@@ -603,8 +598,8 @@ class Soak : public PaletteE2e {
             ADD_FAILURE() << "no colour dialog after a release on " << swatch << ":" << ShownText();
             return true;
         }
-        const auto cell =
-            PollUntil([&] { return PatchOf(Grab(X(), dialog->Geometry), colour); }, Deadline());
+        const auto cell = PollUntil(
+            [&] { return BasicColourCell(Grab(X(), dialog->Geometry), colour); }, Deadline());
         if (!cell) {
             ADD_FAILURE() << "no colour dialog with the basic colour " << colour
                           << " after a release on " << swatch << ": " << Described(*dialog);
