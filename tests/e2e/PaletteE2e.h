@@ -276,6 +276,12 @@ class PaletteE2e : public OverlayE2e {
         return pressed ? WaitUntilGone(dialog) : pressed;
     }
 
+    // The colour dialog's cell of `colour`, once the dialog shows its basic colours.
+    std::optional<Point> WaitForCell(const XWindow& dialog, Rgb colour) {
+        return PollUntil([&] { return BasicColourCell(Grab(X(), dialog.Geometry), colour); },
+                         Deadline());
+    }
+
     // Releases `button` on the swatch at `swatch`, picks `colour` among the colour dialog's
     // basic colours and confirms it with "OK".
     ::testing::AssertionResult ConfirmBasicColour(Point swatch, Rgb colour, unsigned button = 1) {
@@ -283,8 +289,7 @@ class PaletteE2e : public OverlayE2e {
         if (!dialog)
             return ::testing::AssertionFailure()
                    << "no colour dialog after the release:" << ShownText();
-        const auto cell = PollUntil(
-            [&] { return BasicColourCell(Grab(X(), dialog->Geometry), colour); }, Deadline());
+        const auto cell = WaitForCell(*dialog, colour);
         if (!cell)
             return ::testing::AssertionFailure() << "the dialog shows no basic colour " << colour;
         FInput->Click(cell->first, cell->second);

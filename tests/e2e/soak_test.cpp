@@ -598,8 +598,7 @@ class Soak : public PaletteE2e {
             ADD_FAILURE() << "no colour dialog after a release on " << swatch << ":" << ShownText();
             return true;
         }
-        const auto cell = PollUntil(
-            [&] { return BasicColourCell(Grab(X(), dialog->Geometry), colour); }, Deadline());
+        const auto cell = WaitForCell(*dialog, colour);
         if (!cell) {
             ADD_FAILURE() << "no colour dialog with the basic colour " << colour
                           << " after a release on " << swatch << ": " << Described(*dialog);
