@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ModalDialog.h"
 #include "Runtime.h"
 
 #include <cstdlib>
@@ -17,8 +18,9 @@ TScreen gScreen;
 std::unique_ptr<TApplication> gRunning;
 
 // The end of a run: the forms go, the one created last first, then the application object;
-// then what the platform keeps for the run, and last the leak report.
-void EndProgram(IPlatform& platform) {
+// then what the platform keeps for the run, and last the leak report, where it can mean
+// anything.
+void EndProgram(IPlatform& platform, bool reportLeaks) {
     if (gRunning) {
         gRunning->DestroyForms();
         gRunning.reset();
@@ -26,7 +28,7 @@ void EndProgram(IPlatform& platform) {
     Application = nullptr;
     Screen = nullptr;
     ClearGlyphCache();
-    if (ReportMemoryLeaksOnShutdown)
+    if (reportLeaks && ReportMemoryLeaksOnShutdown)
         platform.ReportMemoryLeaks();
     InstallPlatform(nullptr);
 }
@@ -142,6 +144,7 @@ std::string ErrorBoxText(const std::string& message) {
 }
 
 void TApplication::ShowException(const std::string& message) {
+    const ModalDialogScope modal;
     Platform().ErrorBox(FTitle, ErrorBoxText(message), false);
 }
 
@@ -157,13 +160,19 @@ void TApplication::HostCloseRequested() {
         Guard([&] { FMainForm->Close(); });
 }
 
-// The session ends now: the program ends from inside this message, with the whole of its usual
-// end and exit code 0. The application object goes too (this one, if RunProgram made it), so the
-// leak report sees only what the program itself left allocated.
+// The session ends now: the program ends from inside this message, with its usual end and exit
+// code 0. The application object goes too (this one, if RunProgram made it), so the leak report
+// sees only what the program itself left allocated.
+//
+// With a modal dialog open, the message comes from the dialog's own loop: the handler that opened
+// the dialog, and the toolkit's call below it, still hold what they allocated. That is no leak,
+// and it cannot be given back from here: those calls lie beneath the system's dialog loop, which
+// no exception may cross, and the session does not wait for them to return. So the report is left
+// out then; a box would only hold up the end of the session that the user asked for.
 void TApplication::HostEndSession() {
     if (gRunning.get() != this)
         return;
-    EndProgram(Platform());
+    EndProgram(Platform(), !ModalDialogScope::AnyOpen());
     std::exit(0);
 }
 
@@ -193,7 +202,7 @@ int detail::RunProgram(IPlatform& platform, const std::function<void()>& body) {
         platform.ErrorBox("アプリケーション エラー", ErrorMessage(e), true);
         exitCode = 1;
     }
-    EndProgram(platform);
+    EndProgram(platform, true);
     return exitCode;
 }
 

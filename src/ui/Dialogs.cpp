@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Application.h"
+#include "ModalDialog.h"
 #include "Runtime.h"
 
 namespace ui {
@@ -9,6 +10,7 @@ namespace {
 
 // A dialog that the system refuses raises, as a form's refused window does.
 int ShowDialog(const MessageDialogParams& params) {
+    const ModalDialogScope modal;
     const int chosen = Platform().MessageDialog(params);
     if (chosen < 0)
         throw EOutOfResources(kWindowRefused);
@@ -20,6 +22,7 @@ int ShowDialog(const MessageDialogParams& params) {
 bool TColorDialog::Execute() {
     TColor color = Color;
     std::array<TColor, 16> custom = CustomColors;
+    const ModalDialogScope modal;
     if (!Platform().ChooseColor(color, custom))
         return false;
     Color = color;

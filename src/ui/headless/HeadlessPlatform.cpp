@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 namespace ui::headless {
 
@@ -432,6 +433,12 @@ std::optional<TextMask> HeadlessPlatform::RenderText(const FontSpec& font, std::
     return mask;
 }
 
+void HeadlessPlatform::RunWhileDialogOpen() {
+    const std::function<void()> messages = std::exchange(WhileDialogOpen, nullptr);
+    if (messages)
+        messages();
+}
+
 bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& customColors) {
     if (Refuse.Dialogs)
         return false;
@@ -439,6 +446,7 @@ bool HeadlessPlatform::ChooseColor(TColor& color, std::array<TColor, 16>& custom
         const LeakCounter::Uncounted record;
         ColorDialogCalls.push_back({color, customColors});
     }
+    RunWhileDialogOpen();
     if (ColorAnswers.empty())
         return false;
     const ColorAnswer answer = ColorAnswers.front();
@@ -456,6 +464,7 @@ int HeadlessPlatform::MessageDialog(const MessageDialogParams& params) {
         const LeakCounter::Uncounted record;
         MessageDialogs.push_back(params);
     }
+    RunWhileDialogOpen();
     if (MessageAnswers.empty())
         return params.CancelButton;
     const int answer = MessageAnswers.front();
@@ -472,6 +481,7 @@ void HeadlessPlatform::ErrorBox(const std::string& caption, const std::string& t
         const LeakCounter::Uncounted record;
         ErrorBoxes.push_back({caption, text, taskModal});
     }
+    RunWhileDialogOpen();
     if (taskModal)
         std::cerr << "[" << caption << "] " << text << std::endl;
 }

@@ -100,6 +100,9 @@ class HeadlessPlatform : public IPlatform {
 
     std::deque<ColorAnswer> ColorAnswers;
     std::deque<int> MessageAnswers; // button index; the cancel button when none is queued
+    // What reaches the program while the next dialog (colour, message or error box) is open,
+    // from that dialog's own message loop: the end of the session, say. Runs once.
+    std::function<void()> WhileDialogOpen;
     std::vector<ColorDialogCall> ColorDialogCalls;
     std::vector<MessageDialogParams> MessageDialogs;
     std::vector<ErrorBoxRecord> ErrorBoxes;
@@ -172,6 +175,7 @@ class HeadlessPlatform : public IPlatform {
     HeadlessControl* ControlAt(TPoint screen) const;
     HeadlessControl* ControlIn(const HeadlessWindow& window, TPoint screen) const;
     void UpdateHover(TPoint screen);
+    void RunWhileDialogOpen();
 
     Options FOptions;
     TRect FWorkArea;

@@ -1,4 +1,5 @@
 // Start-up, the show request, minimising, every way the program ends, and the error guard.
+#include "VersionResource.h"
 #include "support/QuorvelFixture.h"
 
 #include <gmock/gmock.h>
@@ -156,24 +157,52 @@ TEST(Ending, TheLeakReportListsWhatTheProgramLeftAllocatedAndNothingElse) {
     Form2 = nullptr;
 }
 
-// The end of the session ends the program inside its message with the whole of the usual end:
-// exit code 0, and no leak report, because nothing the program made is left (the application
-// object and its list of forms included).
-TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZeroAndNoLeak) {
-    EXPECT_EXIT(
-        {
-            HeadlessPlatform platform(ScreenOf(1024, 768));
-            RunProgram(platform, [&] {
-                StartQuorvel();
-                Application->Run();
-                platform.Advance(30);
-                platform.EndSession();
-                // Not reached: the session's end ends the program at once, inside the message.
-                std::exit(3);
-            });
-            std::exit(4);
-        },
-        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Memory Leak")));
+// The end of the session ends the program inside its message: exit code 0 and no leak report.
+// Between messages nothing the program made is left (the application object and its list of
+// forms included). With a dialog open the message comes from the dialog's own loop, while the
+// handler that opened the dialog still holds what it allocated: no leak, and no report either.
+TEST(EndingDeathTest, TheSessionsEndEndsTheProgramAtOnceWithExitCodeZeroAndNoLeakReport) {
+    struct Case {
+        const char* State;
+        // What the user does before the session ends; it ends from inside the dialog it opens.
+        void (*Open)(HeadlessPlatform&);
+    };
+    const Case cases[] = {
+        {"idle", [](HeadlessPlatform&) {}},
+        {"usage message",
+         [](HeadlessPlatform& p) {
+             p.SetVersionData(QuorvelVersionResource());
+             p.Click(Form2->Pl3->ClientToScreen({10, 10}));
+         }},
+        {"colour dialog",
+         [](HeadlessPlatform& p) {
+             p.Click(Form2->Shape1->ClientToScreen({6, 6}));
+         }},
+        {"\"Close?\" from x",
+         [](HeadlessPlatform& p) {
+             p.Click(Form2->Pl2->ClientToScreen({10, 10}));
+         }},
+        {"error box", [](HeadlessPlatform&) { Application->ShowException("broken"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.State);
+        EXPECT_EXIT(
+            {
+                HeadlessPlatform platform(ScreenOf(1024, 768));
+                RunProgram(platform, [&] {
+                    StartQuorvel();
+                    Application->Run();
+                    platform.Advance(30);
+                    platform.WhileDialogOpen = [&] { platform.EndSession(); };
+                    c.Open(platform);
+                    platform.EndSession();
+                    // Not reached: the session's end ends the program at once, inside the message.
+                    std::exit(3);
+                });
+                std::exit(4);
+            },
+            ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Memory Leak")));
+    }
 }
 
 TEST(ErrorGuard, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
