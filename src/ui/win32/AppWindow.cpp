@@ -23,13 +23,37 @@ std::unique_ptr<AppWindow> AppWindow::Create() {
     request.Bounds = TRect::FromSize(-32000, -32000, 0, 0);
     if (!app->CreateNative(request))
         return nullptr;
-    const HWND window = app->Handle();
-    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), kIconName);
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+    app->SetIcons();
+    SetWindowPos(app->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return app;
+}
+
+// The icons go with the window that shows them.
+AppWindow::~AppWindow() {
+    DestroyNative();
+    if (FBigIcon)
+        DestroyIcon(FBigIcon);
+    if (FSmallIcon)
+        DestroyIcon(FSmallIcon);
+}
+
+// The task bar shows the small icon and the task switcher the big one, each at the size the
+// system draws it at the window's resolution: the icon's images of those sizes are taken as they
+// are, not the big one scaled down.
+void AppWindow::SetIcons() {
+    const HWND window = Handle();
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const UINT dpi = WindowDpi(window);
+    const auto load = [&](int widthMetric, int heightMetric) {
+        return static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON,
+                                             SystemMetricForDpi(widthMetric, dpi),
+                                             SystemMetricForDpi(heightMetric, dpi), 0));
+    };
+    FBigIcon = load(SM_CXICON, SM_CYICON);
+    FSmallIcon = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FBigIcon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
 }
 
 void AppWindow::SetTitle(const std::string& title) {

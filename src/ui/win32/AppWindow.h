@@ -12,6 +12,7 @@ class AppWindow final : public NativeWindow {
     // Shown (to the task bar only) and without a host yet. nullptr when Windows refuses the
     // window.
     static std::unique_ptr<AppWindow> Create();
+    ~AppWindow() override;
 
     void SetHost(IApplicationHost* host) { FHost = host; }
     void SetTitle(const std::string& title);
@@ -20,8 +21,11 @@ class AppWindow final : public NativeWindow {
   private:
     AppWindow() = default;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void SetIcons();
 
     IApplicationHost* FHost = nullptr;
+    HICON FBigIcon = nullptr;
+    HICON FSmallIcon = nullptr;
 };
 
 } // namespace ui::win32

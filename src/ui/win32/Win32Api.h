@@ -39,6 +39,12 @@ inline UINT WindowDpi(HWND window) {
     return static_cast<UINT>(dpi);
 }
 
+// A system metric (a size) at the resolution `dpi`, where Windows can give it for any resolution.
+inline int SystemMetricForDpi(int index, UINT dpi) {
+    static const auto forDpi = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+    return forDpi ? forDpi(index, dpi) : GetSystemMetrics(index);
+}
+
 // Grows a client rectangle into the outer rectangle of a window with these styles, with the
 // frame and caption metrics of `dpi` where Windows can give them for any resolution.
 inline void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
