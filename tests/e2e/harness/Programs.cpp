@@ -27,6 +27,10 @@ std::string InspectorExe() {
     return Checked(QUORVEL_E2E_INSPECTOR_EXE);
 }
 
+std::string QuorvelIconFile() {
+    return Checked(QUORVEL_E2E_ICON_FILE);
+}
+
 WindowMatch QuorvelPalette(pid_t pid) {
     return [pid](const XWindow& w) {
         return OfPid(pid)(w) && w.Title == "Quorvel" && w.Geometry.Width > 1;

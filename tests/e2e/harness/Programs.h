@@ -12,6 +12,8 @@ namespace e2e {
 // test fails plainly instead of being skipped.
 std::string QuorvelExe();
 std::string InspectorExe();
+// The icon file that the cross build drew and put into quorvel.exe as MAINICON.
+std::string QuorvelIconFile();
 
 // The palette of the quorvel.exe with this pid: titled "Quorvel" like the program's application
 // window, which X shows as 1x1, so told from it by its width.

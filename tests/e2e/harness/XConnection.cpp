@@ -57,7 +57,7 @@ std::vector<long> XConnection::Cardinals(Window window, const char* property) co
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(FDisplay, window, Intern(property), 0, 1024, False, AnyPropertyType,
+    if (XGetWindowProperty(FDisplay, window, Intern(property), 0, 1 << 16, False, AnyPropertyType,
                            &type, &format, &count, &after, &data) == Success &&
         data != nullptr && format == 32) {
         // Xlib hands 32-bit items over as longs, whatever the width of long.

@@ -38,7 +38,8 @@ class XConnection {
     bool Sync();
 
     Atom Intern(const char* name) const;
-    // A 32-bit property as numbers (CARDINAL, WINDOW, ...); empty when absent.
+    // A 32-bit property as numbers (CARDINAL, WINDOW, ...), up to 65,536 of them; empty when
+    // absent.
     std::vector<long> Cardinals(Window window, const char* property) const;
     // A text property as bytes (UTF8_STRING or STRING); nothing when absent.
     std::optional<std::string> Text(Window window, const char* property) const;
