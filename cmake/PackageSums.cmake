@@ -4,6 +4,10 @@
 # the sum of the exe under the path it has once the ZIP is unpacked there, so that
 # `sha256sum -c SHA256SUMS` checks both. CPack copies the ZIP from where it made it
 # (CPACK_PACKAGE_FILES) into that folder after this script.
+# Sums from an earlier run must not stand beside a ZIP that this run could not vouch for.
+set(sums "${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS")
+file(REMOVE "${sums}")
+
 list(LENGTH CPACK_PACKAGE_FILES count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "package: expected one package file, got: ${CPACK_PACKAGE_FILES}")
@@ -27,6 +31,5 @@ if(NOT exe_sum STREQUAL built_sum)
 endif()
 
 file(SHA256 "${zip}" zip_sum)
-file(WRITE "${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS"
-     "${zip_sum}  ${zip_name}\n${exe_sum}  ${exe_path}\n")
-message(STATUS "package: ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS")
+file(WRITE "${sums}" "${zip_sum}  ${zip_name}\n${exe_sum}  ${exe_path}\n")
+message(STATUS "package: ${sums}")
