@@ -90,8 +90,8 @@ cleanup() {
   [ -z "$quorvel_pid" ] || kill "$quorvel_pid" 2>/dev/null || true
   if ! wait_for 30 "the end of the Wine session" no_session 2>/dev/null; then
     local pids
-    pids=$(session_processes)
-    [ -z "$pids" ] || kill $pids 2>/dev/null || true
+    mapfile -t pids < <(session_processes)
+    ((${#pids[@]} == 0)) || kill "${pids[@]}" 2>/dev/null || true
   fi
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -105,7 +105,8 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${width}x${height}x24" \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 wait_for 30 "Xvfb's start" grep -q '^[0-9][0-9]*$' "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+display_number=$(head -n 1 "$work/display")
+export DISPLAY=":$display_number"
 
 # The colour of the screen's pixel at x, y, as #RRGGBB.
 pixel() {
@@ -148,13 +149,26 @@ if [ ! -f "$prefix/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 fi
 
+# A window's place and size on the screen, outer frame included: sets win_x, win_y, win_width
+# and win_height.
+window_geometry() {
+  local key value
+  while IFS='=' read -r key value; do
+    case "$key" in
+    X) win_x=$value ;;
+    Y) win_y=$value ;;
+    WIDTH) win_width=$value ;;
+    HEIGHT) win_height=$value ;;
+    esac
+  done < <(xdotool getwindowgeometry --shell "$1")
+}
 # The palette: the visible window titled Quorvel that is more than a pixel wide (the
 # application window, with the same title, is one pixel).
 palette_window() {
   local id
   for id in $(xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    if ((WIDTH > 1)); then
+    window_geometry "$id"
+    if ((win_width > 1)); then
       echo "$id"
       return 0
     fi
@@ -180,10 +194,10 @@ wait_for 60 "the rulers' pictures" pixel_is 100 0 '#0000FF'
 
 # The two cross-hair check boxes, at their places in the palette's client area (110 x 190 at
 # 96 pixels per inch): the frame is as thick at the bottom as at the sides.
-eval "$(xdotool getwindowgeometry --shell "$(palette_window)")"
-border=$(((WIDTH - 110) / 2))
-client_left=$((X + border))
-client_top=$((Y + HEIGHT - border - 190))
+window_geometry "$(palette_window)"
+border=$(((win_width - 110) / 2))
+client_left=$((win_x + border))
+client_top=$((win_y + win_height - border - 190))
 click_at $((client_left + 12)) $((client_top + 32))
 click_at $((client_left + 12)) $((client_top + 55))
 # With the pointer on the second box, both lines run through it: the horizontal one to the
