@@ -18,11 +18,13 @@ file(MAKE_DIRECTORY ${version_out})
 add_executable(quorvel_make_version_data ${version_dir}/make_version_data.cpp)
 quorvel_warnings(quorvel_make_version_data)
 
-# The same options as the exe's resources: version.rc is UTF-8.
+# The same options as the exe's resources: version.rc is UTF-8, and its fixed part takes the
+# project's version.
+list(TRANSFORM QUORVEL_VERSION_DEFINES PREPEND -D OUTPUT_VARIABLE version_defines)
 add_custom_command(
   OUTPUT ${version_out}/version.res
-  COMMAND ${QUORVEL_WINDRES} --codepage=65001 -O res -i ${version_dir}/version.rc
-          -o ${version_out}/version.res
+  COMMAND ${QUORVEL_WINDRES} --codepage=65001 ${version_defines} -O res
+          -i ${version_dir}/version.rc -o ${version_out}/version.res
   DEPENDS ${version_dir}/version.rc
   COMMENT "Compiling version.rc for the native build"
   VERBATIM)

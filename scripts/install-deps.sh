@@ -2,25 +2,31 @@
 # Installs what building and testing Quorvel needs on Debian 12, only what is missing.
 # Safe to run again: every step checks first, and with everything in place it takes a moment.
 #
-# Usage: scripts/install-deps.sh [--fuzz]
-#   --fuzz  also what the fuzz build needs (preset fuzz, bench/fuzz_version.sh)
+# Usage: scripts/install-deps.sh [--fuzz] [--screenshot]
+#   --fuzz        also what the fuzz build needs (preset fuzz, bench/fuzz_version.sh)
+#   --screenshot  also what scripts/screenshot.sh needs to draw a desktop and take the picture
 set -euo pipefail
 
 fuzz=0
-case "${1:-}" in
-"") ;;
---fuzz) fuzz=1 ;;
-*)
-  echo "usage: scripts/install-deps.sh [--fuzz]" >&2
-  exit 2
-  ;;
-esac
+screenshot=0
+for arg in "$@"; do
+  case "$arg" in
+  --fuzz) fuzz=1 ;;
+  --screenshot) screenshot=1 ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--fuzz] [--screenshot]" >&2
+    exit 2
+    ;;
+  esac
+done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
+# git: the format check lists the repository's files with it, and the package target takes the
+# commit's time for the ZIP's entries from it.
 pkgs=(
-  cmake g++ make clang-format
+  git cmake g++ make clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
@@ -33,6 +39,10 @@ pkgs=(
 # fuzz names.
 if ((fuzz)); then
   pkgs+=(clang-14 libclang-rt-14-dev)
+fi
+# Only the screenshot draws pictures and reads the screen into a file, with ImageMagick.
+if ((screenshot)); then
+  pkgs+=(imagemagick)
 fi
 
 installed() {

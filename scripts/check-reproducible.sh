@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Checks that the release builds reproducibly: builds quorvel.exe and the package (preset win,
+# target package) twice from the commit that is checked out, each time in a fresh clone in a
+# folder of its own, one after the other, and compares the two exes and the two ZIPs byte for
+# byte. The two builds differ in everything that must not matter: the folder (and the length of
+# its path), the time of the build, the time zone and the umask. It prints the SHA-256 sum of
+# each file from each build, and fails when any pair differs.
+#
+# Not part of ./test, since it builds twice; ./test checks the cheap part on every run (the test
+# reproducible_exe: no link time and no folder of the build machine in the exe).
+#
+# Usage: scripts/check-reproducible.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/install-deps.sh
+commit=$(git rev-parse HEAD)
+if [ -n "$(git status --porcelain)" ]; then
+  echo "check-reproducible: the work tree has changes; only the commit ${commit:0:12} is built" >&2
+fi
+
+work=$(mktemp -d /tmp/quorvel-reproducible.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# Clones the commit into `folder` and builds the package there, with the given time zone and
+# umask, logging to `folder`.log.
+build_in() {
+  local folder=$1 zone=$2 mask=$3
+  git clone -q --no-checkout "$root" "$folder"
+  git -C "$folder" checkout -q --detach "$commit"
+  if ! (
+    cd "$folder"
+    umask "$mask"
+    export TZ=$zone
+    cmake --preset win && cmake --build --preset win --target package
+  ) >"$folder.log" 2>&1; then
+    echo "check-reproducible: the build in $folder failed; its log:" >&2
+    tail -n 30 "$folder.log" >&2
+    exit 1
+  fi
+}
+
+first=$work/a/quorvel
+second=$work/second-build-in-a-folder-with-a-longer-name/quorvel
+mkdir -p "$(dirname "$first")" "$(dirname "$second")"
+echo "check-reproducible: commit $commit, two builds from fresh clones"
+echo "  A: $first (TZ=UTC0, umask 022, $(date -u +%H:%M:%S))"
+build_in "$first" UTC0 022
+echo "  B: $second (TZ=JST-9, umask 077, $(date -u +%H:%M:%S))"
+build_in "$second" JST-9 077
+
+status=0
+compare() {
+  local name=$1 a=$2 b=$3 sum_a sum_b verdict=identical
+  sum_a=$(sha256sum "$a" | cut -d ' ' -f 1)
+  sum_b=$(sha256sum "$b" | cut -d ' ' -f 1)
+  if ! cmp -s "$a" "$b"; then
+    verdict=DIFFERENT
+    status=1
+  fi
+  printf '  %s\n    A %s\n    B %s\n    %s\n' "$name" "$sum_a" "$sum_b" "$verdict"
+}
+compare quorvel.exe "$first/build/win/quorvel.exe" "$second/build/win/quorvel.exe"
+zip_a=$(ls "$first"/build/win/package/quorvel-*-win32.zip)
+zip_b=$(ls "$second"/build/win/package/quorvel-*-win32.zip)
+compare "$(basename "$zip_a")" "$zip_a" "$zip_b"
+
+if ((status)); then
+  echo "check-reproducible: the two builds differ"
+else
+  echo "check-reproducible: the two builds are identical"
+fi
+exit "$status"
