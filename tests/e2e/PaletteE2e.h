@@ -18,8 +18,6 @@
 
 namespace e2e {
 
-using Point = std::pair<int, int>;
-
 // The centre of a window's caption close box (the rightmost caption button), from its outer
 // and client rectangles as Windows gives them.
 inline Point CloseBox(const WinWindow& window) {

@@ -1,11 +1,13 @@
 // The values that the harness's X, pixel and inspector views share: screen rectangles and
-// colours, printable so that a failed check shows them plainly.
+// colours, printable so that a failed check shows them plainly; and screen points, where the
+// tests put the pointer.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace e2e {
 
@@ -15,6 +17,9 @@ class HarnessError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// A point in screen pixels: x, then y.
+using Point = std::pair<int, int>;
 
 // A rectangle in screen pixels: its top-left corner and its size.
 struct Rect {

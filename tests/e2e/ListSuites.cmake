@@ -1,0 +1,48 @@
+# Writes the test suites of the end-to-end binary, as the binary itself lists them
+# (--gtest_list_tests), to a file that CTest reads as it starts (see CMakeLists.txt). The
+# binary's own list holds every suite however its declaration is written. A line of it that this
+# script could not read would be a suite that never runs, so it fails the build instead.
+#
+#   cmake -D QUORVEL_E2E=<binary> -D OUT=<file> -P ListSuites.cmake
+#
+# The listing starts no display and no Wine: GoogleTest lists without running any test or
+# environment.
+execute_process(
+  COMMAND "${QUORVEL_E2E}" --gtest_list_tests
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE result
+  TIMEOUT 60)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${QUORVEL_E2E} --gtest_list_tests failed (${result}):\n${errors}")
+endif()
+
+# A parameterised test's line ends in a comment with its parameter's printout, which may hold
+# anything, a semicolon or a bracket among them: it goes before the lines become a list.
+string(REGEX REPLACE " *#[^\n]*" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES "^  ")
+    # A test of the suite above it.
+    continue()
+  endif()
+  # "Suite." or, for a parameterised suite, "Instance/Suite.": the CTest test of Suite runs
+  # every instance. A typed suite ("Suite/0.") has no CTest test that would run it, so it fails
+  # here.
+  if(NOT line MATCHES "^([A-Za-z0-9_]+/)?([A-Za-z_][A-Za-z0-9_]*)\\.$")
+    message(FATAL_ERROR "${QUORVEL_E2E} --gtest_list_tests: \"${line}\" is not a suite that "
+                        "a CTest test here runs (Suite. or Instance/Suite.)")
+  endif()
+  list(APPEND suites ${CMAKE_MATCH_2})
+endforeach()
+if(NOT suites)
+  message(FATAL_ERROR "${QUORVEL_E2E} --gtest_list_tests lists no suite")
+endif()
+list(REMOVE_DUPLICATES suites)
+list(SORT suites)
+
+list(JOIN suites "\n  " lines)
+# Written whole or not at all, so that a failed listing leaves no half list behind.
+file(WRITE "${OUT}.new" "set(quorvel_e2e_suites\n  ${lines})\n")
+file(RENAME "${OUT}.new" "${OUT}")
