@@ -39,12 +39,11 @@ TCheckBox* AddCheckBox(TForm2& form, const char* name, TRect bounds, const char*
     return box;
 }
 
-TPanel* AddPanelButton(TForm2& form, const char* name, int left, const char* caption,
-                       int tabOrder) {
+// Drawn by the palette and so never focused: the keyboard's order runs through the check boxes.
+TPanel* AddPanelButton(TForm2& form, const char* name, int left, const char* caption) {
     auto* panel = form.Add<TPanel>(name);
     panel->SetBounds(left, 3, 20, 20);
     panel->SetCaption(caption);
-    panel->TabOrder = tabOrder;
     panel->Cursor = crHandPoint;
     panel->OnMouseEnter = [&form](TObject* s) { form.PME(s); };
     panel->OnMouseLeave = [&form](TObject* s) { form.PML(s); };
@@ -73,9 +72,9 @@ TForm2::TForm2() {
     Label1 = AddLabel(*this, "Label1", 70, 48, "ラインの色");
     CB2 = AddCheckBox(*this, "CB2", TRect::FromSize(6, 47, 80, 17), "縦ライン表示", false, 0);
     CB1 = AddCheckBox(*this, "CB1", TRect::FromSize(6, 24, 80, 17), "横ライン表示", false, 1);
-    Pl3 = AddPanelButton(*this, "Pl3", 59, "?", 2);
+    Pl3 = AddPanelButton(*this, "Pl3", 59, "?");
     Pl3->OnClick = [this](TObject* s) { Pl3Click(s); };
-    Pl2 = AddPanelButton(*this, "Pl2", 85, "x", 3);
+    Pl2 = AddPanelButton(*this, "Pl2", 85, "x");
     Pl2->OnClick = [this](TObject* s) { Pl2Click(s); };
     FColorDialog1 = std::make_unique<TColorDialog>();
     ColorDialog1 = FColorDialog1.get();

@@ -39,6 +39,8 @@ class TApplication : public TComponent, private IApplicationHost {
         }
     }
     TForm* MainForm() const { return FMainForm; }
+    // Every form, in the order of their creation.
+    const std::vector<std::unique_ptr<TForm>>& Forms() const { return FForms; }
     // Shows the main form and runs the message loop until Terminate.
     void Run();
     void Terminate();

@@ -69,6 +69,24 @@ void TControl::Repaint() {
     FParent->RepaintNow();
 }
 
+void TControl::MouseEvent(MouseAction action, TMouseButton button, TShiftState shift,
+                          TPoint local) {
+    switch (action) {
+    case MouseAction::Down:
+        if (OnMouseDown)
+            OnMouseDown(this, button, shift, local.X, local.Y);
+        break;
+    case MouseAction::Move:
+        if (OnMouseMove)
+            OnMouseMove(this, shift, local.X, local.Y);
+        break;
+    case MouseAction::Up:
+        if (OnMouseUp)
+            OnMouseUp(this, button, shift, local.X, local.Y);
+        break;
+    }
+}
+
 TPoint TControl::ClientToScreen(TPoint p) const {
     return FParent->ClientToScreen({p.X + Left(), p.Y + Top()});
 }
@@ -142,84 +160,45 @@ void TLabel::Paint(TCanvas& canvas) {
     canvas.TextOut(0, 0, FCaption);
 }
 
+void TPanel::SetCaption(const std::string& value) {
+    FCaption = value;
+    FParent->ControlChanged(*this, FBounds);
+}
+
+void TPanel::SetBevelInner(TBevelCut value) {
+    if (FBevelInner == value)
+        return;
+    FBevelInner = value;
+    FParent->ControlChanged(*this, FBounds);
+}
+
+// The edge is drawn as the platform's raised edge is: the top and left in the highlight colour,
+// then the right and bottom in the shadow colour, which also takes the top-right and bottom-left
+// corners.
+void TPanel::Paint(TCanvas& canvas) {
+    const int w = Width(), h = Height();
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = FParent->Color();
+    canvas.FillRect({0, 0, w, h});
+    if (FBevelInner == bvRaised) {
+        canvas.Pen.Mode = pmCopy;
+        canvas.Pen.Color = clBtnHighlight;
+        canvas.MoveTo(0, h - 1);
+        canvas.LineTo(0, 0);
+        canvas.LineTo(w - 1, 0);
+        canvas.Pen.Color = clBtnShadow;
+        canvas.LineTo(w - 1, h - 1);
+        canvas.LineTo(-1, h - 1);
+    }
+    canvas.Font = FParent->Font;
+    canvas.Brush.Style = bsClear;
+    const TPoint extent = canvas.TextExtent(FCaption);
+    canvas.TextOut((w - extent.X) / 2, (h - extent.Y) / 2, FCaption);
+}
+
 void TWinControl::SetCaption(const std::string& value) {
     FCaption = value;
-    if (FPeer)
-        FPeer->SetCaption(value);
-}
-
-ControlParams TWinControl::Params() const {
-    ControlParams p;
-    p.Caption = FCaption;
-    p.Bounds = FBounds;
-    p.Visible = FVisible;
-    p.TabStop = TabStop;
-    p.TabOrder = TabOrder;
-    p.Cursor = Cursor;
-    p.Font = {FParent->Font.Name, FParent->Font.Height};
-    p.Background = ColorToRGB(FParent->Color());
-    return p;
-}
-
-// A native control takes its form's scaled font as well as its place.
-void TWinControl::ScaleForPPI(int pixelsPerInch) {
-    TControl::ScaleForPPI(pixelsPerInch);
-    if (FPeer)
-        FPeer->SetFont({FParent->Font.Name, FParent->Font.Height});
-}
-
-void TWinControl::CreatePeer(IFormPeer& parent) {
-    FPeer = Platform().CreateControl(parent, *this, Params());
-    if (!FPeer)
-        throw EOutOfResources(kWindowRefused);
-}
-
-void TWinControl::Changed(const TRect&) {
-    if (!FPeer)
-        return;
-    FPeer->SetBounds(FBounds);
-    FPeer->SetVisible(FVisible);
-}
-
-void TWinControl::HostControlMouse(MouseAction action, TMouseButton button, TShiftState shift,
-                                   TPoint local) {
-    Application->Guard([&] {
-        switch (action) {
-        case MouseAction::Down:
-            if (OnMouseDown)
-                OnMouseDown(this, button, shift, local.X, local.Y);
-            break;
-        case MouseAction::Move:
-            if (OnMouseMove)
-                OnMouseMove(this, shift, local.X, local.Y);
-            break;
-        case MouseAction::Up:
-            if (OnMouseUp)
-                OnMouseUp(this, button, shift, local.X, local.Y);
-            break;
-        }
-    });
-}
-
-void TWinControl::HostClick() {
-    Application->Guard([&] {
-        if (OnClick)
-            OnClick(this);
-    });
-}
-
-void TWinControl::HostMouseEnter() {
-    Application->Guard([&] {
-        if (OnMouseEnter)
-            OnMouseEnter(this);
-    });
-}
-
-void TWinControl::HostMouseLeave() {
-    Application->Guard([&] {
-        if (OnMouseLeave)
-            OnMouseLeave(this);
-    });
+    CaptionChanged();
 }
 
 bool TCheckBox::Checked() const {
@@ -232,27 +211,42 @@ void TCheckBox::SetChecked(bool value) {
         FPeer->SetChecked(value);
 }
 
-ControlParams TCheckBox::Params() const {
-    ControlParams p = TWinControl::Params();
-    p.Kind = ControlKind::CheckBox;
+void TCheckBox::CreatePeer(IFormPeer& parent) {
+    CheckBoxParams p;
+    p.Caption = FCaption;
+    p.Bounds = FBounds;
+    p.Visible = FVisible;
     p.Checked = FChecked;
-    return p;
+    p.TabStop = TabStop;
+    p.TabOrder = TabOrder;
+    p.Font = {FParent->Font.Name, FParent->Font.Height};
+    FPeer = Platform().CreateCheckBox(parent, *this, p);
+    if (!FPeer)
+        throw EOutOfResources(kWindowRefused);
 }
 
-TPanel::TPanel(TForm& parent) : TWinControl(parent) {
-    TabStop = false;
-}
-
-void TPanel::SetBevelInner(TBevelCut value) {
-    FBevelInner = value;
+// A native control takes its form's scaled font as well as its place.
+void TCheckBox::ScaleForPPI(int pixelsPerInch) {
+    TWinControl::ScaleForPPI(pixelsPerInch);
     if (FPeer)
-        FPeer->SetBevelInner(value == bvRaised ? Bevel::Raised : Bevel::None);
+        FPeer->SetFont({FParent->Font.Name, FParent->Font.Height});
 }
 
-ControlParams TPanel::Params() const {
-    ControlParams p = TWinControl::Params();
-    p.Kind = ControlKind::Panel;
-    return p;
+void TCheckBox::Changed(const TRect&) {
+    if (!FPeer)
+        return;
+    FPeer->SetBounds(FBounds);
+    FPeer->SetVisible(FVisible);
+}
+
+void TCheckBox::CaptionChanged() {
+    if (FPeer)
+        FPeer->SetCaption(FCaption);
+}
+
+void TCheckBox::HostCheckBoxMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                                  TPoint local) {
+    Application->Guard([&] { MouseEvent(action, button, shift, local); });
 }
 
 } // namespace ui

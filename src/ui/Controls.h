@@ -1,6 +1,6 @@
-// The controls that forms are built from. Graphic controls (paint box, image, shape, label)
-// are painted by their form into its own surface, in z-order; windowed controls (check box,
-// panel) get a native control from the backend.
+// The controls that forms are built from. Graphic controls (paint box, image, shape, label,
+// panel) are painted by their form into its own surface, in z-order, and take the mouse as the
+// form routes it; the check box is a native control of the backend's.
 #pragma once
 
 #include "Canvas.h"
@@ -63,6 +63,8 @@ class TControl : public TComponent {
     void BringToFront();
     // Has the form repaint now, before returning.
     void Repaint();
+    // Fires the mouse event of `action` at this control, its point in the control's own pixels.
+    void MouseEvent(MouseAction action, TMouseButton button, TShiftState shift, TPoint local);
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
 
@@ -168,57 +170,62 @@ class TLabel : public TGraphicControl {
     std::string FCaption;
 };
 
+// A panel used as a button: its caption centred on its form's colour, in its form's font, with a
+// raised inner edge one pixel wide while BevelInner is bvRaised (light at the top and left, dark
+// at the bottom and right).
+enum TBevelCut { bvNone, bvRaised };
+
+class TPanel : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& value);
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut value);
+    TBevelCut BevelOuter = bvNone;
+
+  protected:
+    void Paint(TCanvas& canvas) override;
+
+  private:
+    std::string FCaption;
+    TBevelCut FBevelInner = bvNone;
+};
+
 // A control with a native counterpart; the form makes the peer with its own window.
-class TWinControl : public TControl, public IControlHost {
+class TWinControl : public TControl {
   public:
     using TControl::TControl;
-    void CreatePeer(IFormPeer& parent);
-    void ScaleForPPI(int pixelsPerInch) override;
+    virtual void CreatePeer(IFormPeer& parent) = 0;
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value);
     int TabOrder = 0;
     bool TabStop = true;
 
   protected:
-    virtual ControlParams Params() const;
-    void Changed(const TRect& oldBounds) override;
-    void HostControlMouse(MouseAction action, TMouseButton button, TShiftState shift,
-                          TPoint local) override;
-    void HostClick() override;
-    void HostMouseEnter() override;
-    void HostMouseLeave() override;
+    virtual void CaptionChanged() = 0;
 
     std::string FCaption;
-    std::unique_ptr<IControlPeer> FPeer;
 };
 
-class TCheckBox : public TWinControl {
+class TCheckBox : public TWinControl, private ICheckBoxHost {
   public:
     using TWinControl::TWinControl;
     bool Checked() const;
     void SetChecked(bool value);
+    void CreatePeer(IFormPeer& parent) override;
+    void ScaleForPPI(int pixelsPerInch) override;
 
   protected:
-    ControlParams Params() const override;
+    void Changed(const TRect& oldBounds) override;
+    void CaptionChanged() override;
 
   private:
+    void HostCheckBoxMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                           TPoint local) override;
+
     bool FChecked = false;
-};
-
-enum TBevelCut { bvNone, bvRaised };
-
-class TPanel : public TWinControl {
-  public:
-    explicit TPanel(TForm& parent);
-    TBevelCut BevelInner() const { return FBevelInner; }
-    void SetBevelInner(TBevelCut value);
-    TBevelCut BevelOuter = bvNone;
-
-  protected:
-    ControlParams Params() const override;
-
-  private:
-    TBevelCut FBevelInner = bvNone;
+    std::unique_ptr<ICheckBoxPeer> FPeer;
 };
 
 } // namespace ui

@@ -23,7 +23,7 @@ bool TColorDialog::Execute() {
     TColor color = Color;
     std::array<TColor, 16> custom = CustomColors;
     const ModalDialogScope modal;
-    if (!Platform().ChooseColor(color, custom))
+    if (!Platform().PickColor(color, custom))
         return false;
     Color = color;
     CustomColors = custom;

@@ -342,34 +342,54 @@ TControl* TForm::ControlAt(TPoint client) const {
     return nullptr;
 }
 
+// A left press captures the mouse for the control it lands on: until the left release every move
+// and the release go to that control, wherever the mouse is. The release ends the capture before
+// its handler runs, and is that control's click when it comes over the control. The other buttons
+// capture nothing. The second press of a double click is a press like any other.
 void TForm::HostMouse(MouseAction action, TMouseButton button, TShiftState shift, TPoint client) {
     FLastMouse = client;
+    HoverOver(ControlAt(client));
     TControl* target = FCaptureControl != nullptr ? FCaptureControl : ControlAt(client);
     if (target == nullptr)
         return;
     const TPoint local{client.X - target->Left(), client.Y - target->Top()};
+    bool click = false;
+    if (button == mbLeft && action == MouseAction::Down) {
+        FCaptureControl = target;
+        FPressed = target;
+        FPeer->SetCapture();
+    } else if (button == mbLeft && action == MouseAction::Up) {
+        click = FPressed == target && target->BoundsRect().Contains(client);
+        FPressed = nullptr;
+        CancelCapture();
+    }
     Application->Guard([&] {
-        switch (action) {
-        case MouseAction::Down:
-            if (button == mbLeft) {
-                FCaptureControl = target;
-                FPeer->SetCapture();
-            }
-            if (target->OnMouseDown)
-                target->OnMouseDown(target, button, shift, local.X, local.Y);
-            break;
-        case MouseAction::Move:
-            if (target->OnMouseMove)
-                target->OnMouseMove(target, shift, local.X, local.Y);
-            break;
-        case MouseAction::Up:
-            if (button == mbLeft && FCaptureControl != nullptr)
-                CancelCapture();
-            if (target->OnMouseUp)
-                target->OnMouseUp(target, button, shift, local.X, local.Y);
-            break;
-        }
+        target->MouseEvent(action, button, shift, local);
+        if (click && target->OnClick)
+            target->OnClick(target);
     });
+}
+
+// The mouse enters and leaves the controls by where it is, each leave paired with the enter
+// before it. While a control holds the capture no other control is entered: the captured one
+// leaves when the mouse moves off it and enters again when the mouse comes back.
+void TForm::HoverOver(TControl* control) {
+    TControl* entered =
+        FCaptureControl == nullptr || FCaptureControl == control ? control : nullptr;
+    if (entered == FEntered)
+        return;
+    TControl* left = FEntered;
+    FEntered = entered;
+    Application->Guard([&] {
+        if (left != nullptr && left->OnMouseLeave)
+            left->OnMouseLeave(left);
+        if (entered != nullptr && entered->OnMouseEnter)
+            entered->OnMouseEnter(entered);
+    });
+}
+
+void TForm::HostMouseLeave() {
+    HoverOver(nullptr);
 }
 
 void TForm::CancelCapture() {
@@ -379,20 +399,18 @@ void TForm::CancelCapture() {
     FPeer->ReleaseCapture();
 }
 
-// Losing the capture mid-press (another window took it) ends the press without a release; a
-// control that must not be left half-way (a drag) hears it as the left button's release.
+// Losing the capture mid-press (another window took it) ends the press without a release or a
+// click; a control that must not be left half-way (a drag) hears it as the left button's release.
 void TForm::HostCaptureLost() {
     TControl* target = FCaptureControl;
+    FPressed = nullptr;
     if (target == nullptr)
         return;
     FCaptureControl = nullptr;
     if (!target->ReleaseOnCaptureLoss)
         return;
     const TPoint local{FLastMouse.X - target->Left(), FLastMouse.Y - target->Top()};
-    Application->Guard([&] {
-        if (target->OnMouseUp)
-            target->OnMouseUp(target, mbLeft, 0, local.X, local.Y);
-    });
+    Application->Guard([&] { target->MouseEvent(MouseAction::Up, mbLeft, 0, local); });
 }
 
 TCursor TForm::HostCursorAt(TPoint client) {

@@ -1,8 +1,8 @@
 // A form: its properties, its controls in z-order, the mouse routed to the topmost control under
-// it (with capture), and the messages its window reports, passed through its replaceable
-// WindowProc. Its paints go through its compositor (Compositor.h), which keeps its surface from
-// one paint to the next and composes only what changed, so a repaint at which nothing changed
-// costs the paint handlers and nothing else.
+// it (with capture, clicks and hovering), and the messages its window reports, passed through its
+// replaceable WindowProc. Its paints go through its compositor (Compositor.h), which keeps its
+// surface from one paint to the next and composes only what changed, so a repaint at which nothing
+// changed costs the paint handlers and nothing else.
 #pragma once
 
 #include "Compositor.h"
@@ -146,10 +146,12 @@ class TForm : public TComponent, private IFormHost {
     const TBitmap& HostSurface() const override { return FCompositor.Surface(); }
     void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
                    TPoint client) override;
+    void HostMouseLeave() override;
     void HostCaptureLost() override;
     TCursor HostCursorAt(TPoint client) override;
 
     TControl* ControlAt(TPoint client) const;
+    void HoverOver(TControl* control);
     void UpdateBoundsFromPeer();
     void AlignToWorkArea();
     void AlignChildren();
@@ -182,6 +184,10 @@ class TForm : public TComponent, private IFormHost {
     std::unique_ptr<IFormPeer> FPeer;
 
     TControl* FCaptureControl = nullptr;
+    // The control that a left press began on, while that press may still end as its click.
+    TControl* FPressed = nullptr;
+    // The control that the mouse has entered and not yet left, as its events have told it.
+    TControl* FEntered = nullptr;
     TPoint FLastMouse;
 
     Compositor FCompositor;

@@ -1,8 +1,11 @@
 // The one interface through which the toolkit reaches the operating system. Each backend
-// (Win32 for the product, headless for the tests) implements it; nothing else in the toolkit
-// or the program knows which one runs. Events come back up through the small host interfaces
-// below, which the toolkit implements: the backends and the tests' synthetic input both use
-// exactly these calls.
+// implements it; nothing else in the toolkit or the program knows which one runs.
+//
+// A backend only draws, stacks and reports: every rule of behaviour (which control a click or a
+// hover belongs to, how a form paints, how the forms stand around a modal dialog) lives in the
+// toolkit, which tells the backend what to do. Events come back up through the host interfaces
+// below, which the toolkit implements; the backends and the tests' synthetic input use exactly
+// these calls.
 #pragma once
 
 #include "Types.h"
@@ -21,6 +24,9 @@ namespace ui {
 class TBitmap;
 
 enum class MouseAction { Down, Move, Up };
+
+// The colours the system's look decides, by their role.
+enum class ColorRole { WindowText, ButtonFace, ButtonHighlight, ButtonShadow };
 
 // A font as the backend renders it: face name and character height in pixels (negative, as
 // the platform's font height: -11 is 11-pixel characters).
@@ -62,9 +68,14 @@ class IFormHost {
     // backend then copies `area` from HostSurface().
     virtual void HostPaint(const TRect& area) = 0;
     virtual const TBitmap& HostSurface() const = 0;
-    // Mouse over the client area (or anywhere while captured), client coordinates.
+    // The mouse over the client area, or anywhere while the window holds the capture, in client
+    // coordinates. Every press, move and release is reported as it happens, the second press of
+    // a double click as a press with ssDouble; the toolkit decides what it means.
     virtual void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
                            TPoint client) = 0;
+    // The mouse left the client area (onto another window, a native control or off the window)
+    // while the window did not hold the capture.
+    virtual void HostMouseLeave() = 0;
     // The window lost a mouse capture that the toolkit did not release itself.
     virtual void HostCaptureLost() = 0;
     virtual TCursor HostCursorAt(TPoint client) = 0;
@@ -92,60 +103,61 @@ class IFormPeer {
     virtual TRect ClientRect() const = 0;
     // Resizes so that the client area is width x height, keeping the outer top-left corner.
     virtual void SetClientSize(int width, int height) = 0;
+    // Into the band of stay-on-top windows, above every other, or out of it (in its place among
+    // the ordinary windows, at their front).
     virtual void SetStayOnTop(bool on) = 0;
+    // A disabled window takes no mouse or keyboard input (a press on it goes nowhere).
+    virtual void SetEnabled(bool enabled) = 0;
     // Pixels of exactly `key` are neither shown nor hit. Returns false where the platform has
     // no layered windows; the window then stays opaque.
     virtual bool SetColorKey(TColor key) = 0;
+    // Shown with activation comes to the front of its band too.
     virtual void Show(bool activate) = 0;
     virtual void Hide() = 0;
+    // To the front of its band, without activation.
+    virtual void BringToFront() = 0;
     // Maximised state (only before the first show, from the start-up request).
     virtual void SetMaximized(bool on) = 0;
     // Marks client areas as needing a copy from the host's frame; Update() copies them now.
     virtual void Invalidate(const TRect& client) = 0;
     virtual void Update() = 0;
+    // Every mouse event goes to this window until ReleaseCapture (or another window takes it,
+    // which HostCaptureLost reports).
     virtual void SetCapture() = 0;
     virtual void ReleaseCapture() = 0;
 };
 
-// ---- Native child controls (check boxes, panel buttons) --------------------------------
-enum class ControlKind { CheckBox, Panel };
-enum class Bevel { None, Raised };
-
-struct ControlParams {
-    ControlKind Kind = ControlKind::CheckBox;
+// ---- A native check box, a child of a form's window ------------------------------------
+// The system draws it, toggles it on a click and on the space bar and moves the focus with Tab
+// in the order of TabOrder; everything else about it is the toolkit's.
+struct CheckBoxParams {
     std::string Caption;
     TRect Bounds; // in the parent's client pixels
     bool Visible = true;
     bool Checked = false;
     bool TabStop = true;
     int TabOrder = 0;
-    TCursor Cursor = crDefault;
     FontSpec Font;
-    TColor Background = 0; // resolved RGB, for panels
 };
 
-class IControlHost {
+class ICheckBoxHost {
   public:
-    virtual ~IControlHost() = default;
-    // Mouse on the control, in its own pixels. For a check box, a left release that toggles
-    // the box is reported after the box has toggled.
-    virtual void HostControlMouse(MouseAction action, TMouseButton button, TShiftState shift,
-                                  TPoint local) = 0;
-    virtual void HostClick() = 0;
-    virtual void HostMouseEnter() = 0;
-    virtual void HostMouseLeave() = 0;
+    virtual ~ICheckBoxHost() = default;
+    // The mouse on the box, in its own pixels. A left release that toggles the box is reported
+    // after the box has toggled.
+    virtual void HostCheckBoxMouse(MouseAction action, TMouseButton button, TShiftState shift,
+                                   TPoint local) = 0;
 };
 
-class IControlPeer {
+class ICheckBoxPeer {
   public:
-    virtual ~IControlPeer() = default;
+    virtual ~ICheckBoxPeer() = default;
     virtual void SetBounds(const TRect& bounds) = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetFont(const FontSpec& font) = 0;
     virtual void SetChecked(bool checked) = 0;
     virtual bool Checked() const = 0;
-    virtual void SetBevelInner(Bevel bevel) = 0;
 };
 
 // ---- The application as a whole --------------------------------------------------------
@@ -191,34 +203,40 @@ class IPlatform {
     virtual void RunMessageLoop() = 0;
     virtual void PostQuit(int exitCode) = 0;
 
-    // Windows and controls, made hidden for a form and visible as asked for a control; nullptr
-    // when refused.
+    // A form's window, made hidden; a check box, made visible as asked. nullptr when refused.
     virtual std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
                                                         const FormWindowParams& params) = 0;
-    virtual std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,
-                                                        const ControlParams& params) = 0;
+    virtual std::unique_ptr<ICheckBoxPeer> CreateCheckBox(IFormPeer& parent, ICheckBoxHost& host,
+                                                          const CheckBoxParams& params) = 0;
     // A periodic timer whose ticks arrive through the message loop; nullptr when refused.
     virtual std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
                                                     std::function<void()> onTick) = 0;
+
+    // The forms' windows that are shown, from the front of the stacking order to the back, and
+    // the one that is active (nullptr when the active window is none of them).
+    virtual std::vector<IFormPeer*> FormStack() = 0;
+    virtual IFormPeer* ActiveForm() = 0;
 
     // Screen and input.
     virtual TPoint CursorPos() = 0;
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
     virtual TRect WorkArea() = 0;
-    virtual TColor SystemColor(TColor systemColor) = 0;
+    virtual TColor SystemColor(ColorRole role) = 0;
     virtual int PixelsPerInch() = 0;
     // Nothing when the system refuses the font; the toolkit asks again at the next paint.
     virtual std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) = 0;
 
-    // Modal dialogs. While one is open the forms take no input and drop below it; when it has
-    // closed they are back in the stacking order they had before it. The colour dialog answers
-    // false for Cancel, its close and a refusal alike (the system's tells them apart to nobody);
-    // the message dialog gives the index of the chosen button, or -1 when it was refused.
-    virtual bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) = 0;
+    // Modal dialogs, owned by the active window, which they disable while they are open; each
+    // runs its own message loop until it closes. The toolkit has already stood the forms aside
+    // (disabled but for the owner, out of the stay-on-top band) and puts them back afterwards.
+    // The colour dialog answers false for Cancel, its close and a refusal alike (the system's
+    // tells them apart to nobody); the message dialog gives the index of the chosen button, or
+    // -1 when it was refused.
+    virtual bool PickColor(TColor& color, std::array<TColor, 16>& customColors) = 0;
     virtual int MessageDialog(const MessageDialogParams& params) = 0;
     // The system message box with the stop icon and OK; `taskModal` for boxes shown when no
-    // form may be there any more (start-up failure, leak report).
+    // form may be there any more (start-up failure, leak report): owned by no window then.
     virtual void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) = 0;
 
     // The running executable's path (UTF-8), and the version resource of the executable file at

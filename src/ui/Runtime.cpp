@@ -45,7 +45,23 @@ bool VerQueryValue(const void* block, const std::string& subBlock, const char*& 
 }
 
 TColor ColorToRGB(TColor c) {
-    return IsSystemColor(c) ? Platform().SystemColor(c) & 0xFFFFFF : c & 0xFFFFFF;
+    if (!IsSystemColor(c))
+        return c & 0xFFFFFF;
+    ColorRole role = ColorRole::ButtonFace;
+    switch (c) {
+    case clWindowText:
+        role = ColorRole::WindowText;
+        break;
+    case clBtnShadow:
+        role = ColorRole::ButtonShadow;
+        break;
+    case clBtnHighlight:
+        role = ColorRole::ButtonHighlight;
+        break;
+    default:
+        break;
+    }
+    return Platform().SystemColor(role) & 0xFFFFFF;
 }
 
 } // namespace ui

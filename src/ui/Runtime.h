@@ -20,7 +20,8 @@ std::uint32_t GetFileVersionInfoSize(const std::string& path);
 bool GetFileVersionInfo(const std::string& path, std::uint32_t size, void* buffer);
 bool VerQueryValue(const void* block, const std::string& subBlock, const char*& value);
 
-// Resolves a system colour through the platform; plain colours pass unchanged.
+// Resolves a system colour through the platform (an unknown one as the button face); plain
+// colours pass unchanged.
 TColor ColorToRGB(TColor c);
 
 } // namespace ui

@@ -24,6 +24,8 @@ constexpr TColor clLime = 0x00FF00;
 constexpr TColor clSystemColor = 0xFF000000;
 constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clBtnFace = clSystemColor | 15;
+constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
 
 constexpr bool IsSystemColor(TColor c) {
     return (c & clSystemColor) == clSystemColor;

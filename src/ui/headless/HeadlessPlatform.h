@@ -1,7 +1,8 @@
 // The in-memory backend for tests: a virtual primary screen and work area, a settable cursor,
 // a manual clock that fires timers, synthetic mouse and keyboard input routed as the real
-// platform routes it (layered key pixels let the mouse through, a left press captures), scripted
-// answers for the dialogs and a record of every message box.
+// platform routes it, scripted answers for the dialogs and a record of every message box. Its
+// parts: HeadlessClock (time), HeadlessWindow and HeadlessCheckBox (what stands on the screen),
+// HeadlessMouse (where input goes), HeadlessFont (text).
 //
 // Like the real program, a program on it has its heap counted from the moment the platform
 // stands (see LeakCounter.h), and its leak report at the end lists what the program left
@@ -9,7 +10,10 @@
 // records of dialogs and boxes) is no part of that count.
 #pragma once
 
-#include "ui/Platform.h"
+#include "HeadlessCheckBox.h"
+#include "HeadlessClock.h"
+#include "HeadlessMouse.h"
+#include "HeadlessWindow.h"
 
 #include <deque>
 #include <functional>
@@ -20,9 +24,6 @@
 #include <vector>
 
 namespace ui::headless {
-
-class HeadlessWindow;
-class HeadlessControl;
 
 struct ErrorBoxRecord {
     std::string Caption;
@@ -55,7 +56,7 @@ class HeadlessPlatform : public IPlatform {
     struct Refusals {
         bool Timers = false;
         std::string_view WindowClass; // form windows of this class
-        std::string_view Control;     // the native control with this caption
+        std::string_view CheckBox;    // the check box with this caption
         std::string_view Font;        // this face
         bool Dialogs = false;         // the colour dialog and the message dialogs
     };
@@ -71,15 +72,15 @@ class HeadlessPlatform : public IPlatform {
     void Advance(unsigned ms);
     // Delivers WM_PAINT to every window with invalid areas, as an idle message loop does.
     void DeliverPaints();
-    // Mouse input at a screen point, routed to the window or control under it (or the one
-    // holding the capture). Moves the cursor too.
+    // Mouse input at a screen point (see HeadlessMouse); moves the cursor too, and the paints
+    // that follow a press or a release are delivered.
     void MouseMove(TPoint screen);
     void MouseDown(TPoint screen, TMouseButton button);
     void MouseUp(TPoint screen, TMouseButton button);
     void Click(TPoint screen, TMouseButton button = mbLeft);
-    // Another program takes the mouse capture from whichever window or control holds it.
+    // Another program takes the mouse capture from whichever window or check box holds it.
     void StealCapture();
-    // The space bar on the control with this caption (which takes the focus first).
+    // The space bar on the check box with this caption (which takes the focus first).
     void PressSpaceOn(const std::string& caption);
     // The task-bar entry's Close, and the end of the session, as the system sends them to the
     // application window.
@@ -113,13 +114,14 @@ class HeadlessPlatform : public IPlatform {
 
     // ---- What the tests read ----
     HeadlessWindow* FindWindow(const std::string& className) const;
-    HeadlessControl* FindControl(const std::string& caption) const;
+    HeadlessCheckBox* FindCheckBox(const std::string& caption) const;
     // Windows from the bottom of the stacking order to the top.
     const std::vector<HeadlessWindow*>& Stack() const { return FStack; }
+    HeadlessWindow* Active() const { return FActive; }
     std::optional<int> QuitCode() const { return FQuitCode; }
     const std::string& ApplicationTitle() const { return FTitle; }
     bool ApplicationMinimized() const { return FMinimized; }
-    unsigned long long Now() const { return FNow; }
+    unsigned long long Now() const { return FClock.Now(); }
 
     // ---- IPlatform ----
     void SetApplicationHost(IApplicationHost* host) override { FAppHost = host; }
@@ -130,18 +132,20 @@ class HeadlessPlatform : public IPlatform {
     void PostQuit(int exitCode) override { FQuitCode = exitCode; }
     std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
                                                 const FormWindowParams& params) override;
-    std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,
-                                                const ControlParams& params) override;
+    std::unique_ptr<ICheckBoxPeer> CreateCheckBox(IFormPeer& parent, ICheckBoxHost& host,
+                                                  const CheckBoxParams& params) override;
     std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
                                             std::function<void()> onTick) override;
+    std::vector<IFormPeer*> FormStack() override;
+    IFormPeer* ActiveForm() override;
     TPoint CursorPos() override { return FCursor; }
     int ScreenWidth() override { return FOptions.ScreenWidth; }
     int ScreenHeight() override { return FOptions.ScreenHeight; }
     TRect WorkArea() override { return FWorkArea; }
-    TColor SystemColor(TColor systemColor) override;
+    TColor SystemColor(ColorRole role) override;
     int PixelsPerInch() override { return FOptions.PixelsPerInch; }
     std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) override;
-    bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
+    bool PickColor(TColor& color, std::array<TColor, 16>& customColors) override;
     int MessageDialog(const MessageDialogParams& params) override;
     void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
     std::string ExeName() override { return "C:\\Quorvel\\quorvel.exe"; }
@@ -150,31 +154,22 @@ class HeadlessPlatform : public IPlatform {
     }
     void ReportMemoryLeaks() override;
 
-    // ---- Used by the windows and controls ----
+    // ---- Used by the windows, check boxes and the mouse ----
+    // Into the stacking order at the front of its band; activation does that and makes it the
+    // active window.
     void Raise(HeadlessWindow& window);
+    void Activate(HeadlessWindow& window);
     void Forget(HeadlessWindow& window);
-    void Forget(HeadlessControl& control);
-    void SetCaptureWindow(HeadlessWindow& window);
-    void ReleaseCaptureOf(const HeadlessWindow& window);
+    void Forget(HeadlessCheckBox& box);
+    HeadlessMouse& Mouse() { return FMouse; }
+    // The topmost window that takes the mouse at a screen point, and the shown check box of
+    // `window` there.
+    HeadlessWindow* WindowAt(TPoint screen) const;
+    HeadlessCheckBox* CheckBoxAt(const HeadlessWindow& window, TPoint screen) const;
     bool LayeredWindows() const { return FOptions.LayeredWindows; }
 
   private:
-    struct Timer {
-        int Id;
-        unsigned Interval;
-        unsigned long long Due;
-        std::function<void()> OnTick;
-    };
-    class TimerPeer;
-
-    void RouteMouse(MouseAction action, TMouseButton button, TPoint screen);
-    void DeliverToControl(HeadlessControl& control, MouseAction action, TMouseButton button,
-                          TShiftState shift, TPoint screen);
-    void TakeCapture(HeadlessWindow* window, HeadlessControl* control);
-    HeadlessWindow* WindowAt(TPoint screen) const;
-    HeadlessControl* ControlAt(TPoint screen) const;
-    HeadlessControl* ControlIn(const HeadlessWindow& window, TPoint screen) const;
-    void UpdateHover(TPoint screen);
+    void Route(MouseAction action, TMouseButton button, TPoint screen);
     void RunWhileDialogOpen();
 
     Options FOptions;
@@ -184,97 +179,12 @@ class HeadlessPlatform : public IPlatform {
     bool FMinimized = false;
     std::optional<int> FQuitCode;
     IApplicationHost* FAppHost = nullptr;
+    HeadlessClock FClock;
+    HeadlessMouse FMouse{*this};
     std::vector<HeadlessWindow*> FStack;
-    std::vector<HeadlessControl*> FControls;
-    HeadlessWindow* FCaptureWindow = nullptr;
-    HeadlessControl* FCaptureControl = nullptr;
-    HeadlessControl* FHover = nullptr;
-    HeadlessControl* FFocus = nullptr;
-    std::vector<Timer> FTimers;
-    int FNextTimerId = 1;
-    unsigned long long FNow = 0;
-    TShiftState FButtons = 0;
+    HeadlessWindow* FActive = nullptr;
+    std::vector<HeadlessCheckBox*> FCheckBoxes; // in tab order
     std::vector<std::uint8_t> FVersionData;
-};
-
-// A form's window on the virtual screen.
-class HeadlessWindow : public IFormPeer {
-  public:
-    HeadlessWindow(HeadlessPlatform& platform, IFormHost& host, const FormWindowParams& params);
-    ~HeadlessWindow() override;
-
-    void SetCaption(const std::string& caption) override { FParams.Caption = caption; }
-    void SetBounds(const TRect& outer) override;
-    TRect Bounds() const override { return FBounds; }
-    TRect ClientRect() const override;
-    void SetClientSize(int width, int height) override;
-    void SetStayOnTop(bool on) override { FParams.StayOnTop = on; }
-    bool SetColorKey(TColor key) override;
-    void Show(bool activate) override;
-    void Hide() override { FVisible = false; }
-    void SetMaximized(bool on) override { FMaximized = on; }
-    void Invalidate(const TRect& client) override;
-    void Update() override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-
-    // What the system asks of the window: to close (its close box, Alt+F4, a close request),
-    // and whether the session may end (true lets it).
-    void RequestClose();
-    bool QueryEndSession();
-    const FormWindowParams& Params() const { return FParams; }
-    bool Visible() const { return FVisible; }
-    bool Maximized() const { return FMaximized; }
-    std::optional<TColor> ColorKey() const { return FKey; }
-    IFormHost& Host() const { return FHost; }
-    // What the window shows at a screen point (its host's frame); nothing outside it.
-    std::optional<TColor> PixelAt(TPoint screen) const;
-    // Pixels copied to the screen so far, and how many copies.
-    long long PresentedPixels() const { return FPresentedPixels; }
-    int Presents() const { return FPresents; }
-    // The widths of the window's frame: Left, Top, Right, Bottom.
-    TRect FrameWidths() const;
-
-  private:
-    HeadlessPlatform& FPlatform;
-    IFormHost& FHost;
-    FormWindowParams FParams;
-    TRect FBounds;
-    bool FVisible = false;
-    bool FMaximized = false;
-    std::optional<TColor> FKey;
-    std::vector<TRect> FInvalid;
-    long long FPresentedPixels = 0;
-    int FPresents = 0;
-};
-
-// A native check box or panel button, behaving as the platform's controls do.
-class HeadlessControl : public IControlPeer {
-  public:
-    HeadlessControl(HeadlessPlatform& platform, HeadlessWindow& parent, IControlHost& host,
-                    const ControlParams& params);
-    ~HeadlessControl() override;
-
-    void SetBounds(const TRect& bounds) override { FParams.Bounds = bounds; }
-    void SetVisible(bool visible) override { FParams.Visible = visible; }
-    void SetCaption(const std::string& caption) override { FParams.Caption = caption; }
-    void SetFont(const FontSpec& font) override { FParams.Font = font; }
-    void SetChecked(bool checked) override { FParams.Checked = checked; }
-    bool Checked() const override { return FParams.Checked; }
-    void SetBevelInner(Bevel bevel) override { FBevel = bevel; }
-
-    const ControlParams& Params() const { return FParams; }
-    Bevel BevelInner() const { return FBevel; }
-    HeadlessWindow& Parent() const { return FParent; }
-    IControlHost& Host() const { return FHost; }
-    TRect ScreenRect() const;
-
-  private:
-    HeadlessPlatform& FPlatform;
-    HeadlessWindow& FParent;
-    IControlHost& FHost;
-    ControlParams FParams;
-    Bevel FBevel = Bevel::None;
 };
 
 } // namespace ui::headless

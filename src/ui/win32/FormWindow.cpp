@@ -89,6 +89,10 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!FReady)
         return Default(msg, wParam, lParam);
     if (const auto mouse = DecodeMouseMessage(msg, wParam, lParam)) {
+        if (mouse->Action == MouseAction::Move && !FTrackingLeave) {
+            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, Handle(), 0};
+            FTrackingLeave = TrackMouseEvent(&track) != FALSE;
+        }
         FHost.HostMouse(mouse->Action, mouse->Button, mouse->Shift, mouse->Point);
         return 0;
     }
@@ -111,6 +115,10 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(FBackground);
     }
+    case WM_MOUSELEAVE:
+        FTrackingLeave = false;
+        FHost.HostMouseLeave();
+        return 0;
     case WM_CAPTURECHANGED:
         if (!FReleasingCapture && reinterpret_cast<HWND>(lParam) != Handle())
             FHost.HostCaptureLost();
@@ -258,6 +266,14 @@ void FormWindow::Show(bool activate) {
     ShowWindow(Handle(), FMaximized ? SW_SHOWMAXIMIZED : activate ? SW_SHOW : SW_SHOWNA);
     if (activate)
         SetWindowPos(Handle(), TopOfBand(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void FormWindow::SetEnabled(bool enabled) {
+    EnableWindow(Handle(), enabled ? TRUE : FALSE);
+}
+
+void FormWindow::BringToFront() {
+    SetWindowPos(Handle(), TopOfBand(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // The front of the window's band: HWND_TOPMOST for a topmost window. (Under Wine, HWND_TOP on a

@@ -1,8 +1,8 @@
 // A form's native window. The toolkit composes each form into a frame of its own and this
 // window only copies the rectangles Windows asks for, so painting is one blit. The messages the
 // toolkit cares about go up through IFormHost; everything else gets Windows' own handling.
-// Live form windows are kept in a list so that a modal dialog can disable them and drop them
-// from the topmost band while it is open.
+// Live form windows are kept in a list, so that the platform can tell the forms' windows among
+// all others.
 #pragma once
 
 #include "NativeWindow.h"
@@ -28,9 +28,11 @@ class FormWindow final : public IFormPeer, public NativeWindow {
     TRect ClientRect() const override;
     void SetClientSize(int width, int height) override;
     void SetStayOnTop(bool on) override;
+    void SetEnabled(bool enabled) override;
     bool SetColorKey(TColor key) override;
     void Show(bool activate) override;
     void Hide() override;
+    void BringToFront() override;
     void SetMaximized(bool on) override;
     void Invalidate(const TRect& client) override;
     void Update() override;
@@ -54,6 +56,9 @@ class FormWindow final : public IFormPeer, public NativeWindow {
     bool FReady = false;
     bool FMaximized = false;
     bool FReleasingCapture = false;
+    // Windows reports the mouse leaving the client area once asked to, and forgets the request
+    // when it does.
+    bool FTrackingLeave = false;
     HRGN FUpdateRegion = nullptr;
     COLORREF FBackgroundColour = 0;
     HBRUSH FBackground = nullptr;

@@ -1,22 +1,13 @@
-// Every file of this backend reaches <windows.h> through here. The toolkit's headers use names
-// that <windows.h> defines as macros (WM_MOVE, RGB, ChooseColor, VerQueryValue, ...), so they are
-// read first, and the macros that would rename the platform's own methods are dropped after.
-// The functions that only newer Windows versions have are looked up by name, also through here.
+// Every file of this backend reaches <windows.h> through here. The toolkit's headers that it uses
+// come first: they declare names that <windows.h> defines as macros (RGB and its like), which
+// must not rename them. The functions that only newer Windows versions have are looked up by
+// name, also through here.
 #pragma once
 
 #include "ui/Bitmap.h"
 #include "ui/Platform.h"
 
 #include <windows.h>
-
-#undef ChooseColor
-#undef GetFileVersionInfoSize
-#undef GetFileVersionInfo
-#undef VerQueryValue
-#undef RGB
-#undef GetRValue
-#undef GetGValue
-#undef GetBValue
 
 namespace ui::win32 {
 

@@ -4,8 +4,6 @@
 #include "ColorDialog.h"
 #include "FormWindow.h"
 #include "MessageDialog.h"
-#include "ModalScope.h"
-#include "PanelControl.h"
 #include "TimerWindow.h"
 #include "Utf.h"
 #include "Win32Backend.h"
@@ -79,17 +77,27 @@ std::unique_ptr<IFormPeer> Win32Platform::CreateFormWindow(IFormHost& host,
     return FormWindow::Create(host, params, FApp->Handle());
 }
 
-std::unique_ptr<IControlPeer> Win32Platform::CreateControl(IFormPeer& parent, IControlHost& host,
-                                                           const ControlParams& params) {
-    const HWND parentWindow = static_cast<FormWindow&>(parent).Handle();
-    if (params.Kind == ControlKind::CheckBox)
-        return CheckBoxControl::Create(parentWindow, host, params, FFonts);
-    return PanelControl::Create(parentWindow, host, params, FFonts);
+std::unique_ptr<ICheckBoxPeer> Win32Platform::CreateCheckBox(IFormPeer& parent, ICheckBoxHost& host,
+                                                             const CheckBoxParams& params) {
+    return CheckBoxControl::Create(static_cast<FormWindow&>(parent).Handle(), host, params, FFonts);
 }
 
 std::unique_ptr<ITimerPeer> Win32Platform::CreateTimer(unsigned intervalMs,
                                                        std::function<void()> onTick) {
     return TimerWindow::Create(intervalMs, std::move(onTick));
+}
+
+std::vector<IFormPeer*> Win32Platform::FormStack() {
+    std::vector<IFormPeer*> stack;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (FormWindow* form = FormWindow::FromHandle(window); form && IsWindowVisible(window))
+            stack.push_back(form);
+    return stack;
+}
+
+IFormPeer* Win32Platform::ActiveForm() {
+    const HWND active = GetActiveWindow();
+    return active ? FormWindow::FromHandle(active) : nullptr;
 }
 
 TPoint Win32Platform::CursorPos() {
@@ -113,8 +121,18 @@ TRect Win32Platform::WorkArea() {
     return {area.left, area.top, area.right, area.bottom};
 }
 
-TColor Win32Platform::SystemColor(TColor systemColor) {
-    return GetSysColor(systemColor & 0xFF);
+TColor Win32Platform::SystemColor(ColorRole role) {
+    switch (role) {
+    case ColorRole::WindowText:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case ColorRole::ButtonHighlight:
+        return GetSysColor(COLOR_BTNHIGHLIGHT);
+    case ColorRole::ButtonShadow:
+        return GetSysColor(COLOR_BTNSHADOW);
+    case ColorRole::ButtonFace:
+        break;
+    }
+    return GetSysColor(COLOR_BTNFACE);
 }
 
 int Win32Platform::PixelsPerInch() {
@@ -134,21 +152,16 @@ std::optional<TextMask> Win32Platform::RenderText(const FontSpec& font, std::str
     return FText->Render(font, utf8);
 }
 
-bool Win32Platform::ChooseColor(TColor& color, std::array<TColor, 16>& customColors) {
-    const HWND owner = GetActiveWindow();
-    const ModalScope modal(owner);
-    return ColorDialog::Run(owner, color, customColors);
+bool Win32Platform::PickColor(TColor& color, std::array<TColor, 16>& customColors) {
+    return ColorDialog::Run(GetActiveWindow(), color, customColors);
 }
 
 int Win32Platform::MessageDialog(const MessageDialogParams& params) {
-    const HWND owner = GetActiveWindow();
-    const ModalScope modal(owner);
-    return win32::MessageDialog(params).Run(owner);
+    return win32::MessageDialog(params).Run(GetActiveWindow());
 }
 
 void Win32Platform::ErrorBox(const std::string& caption, const std::string& text, bool taskModal) {
     const HWND owner = taskModal ? nullptr : GetActiveWindow();
-    const ModalScope modal(owner);
     MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(),
                 MB_ICONSTOP | MB_OK | (taskModal ? MB_TASKMODAL : 0));
 }

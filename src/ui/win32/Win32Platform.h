@@ -24,20 +24,23 @@ class Win32Platform final : public IPlatform {
 
     std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
                                                 const FormWindowParams& params) override;
-    std::unique_ptr<IControlPeer> CreateControl(IFormPeer& parent, IControlHost& host,
-                                                const ControlParams& params) override;
+    std::unique_ptr<ICheckBoxPeer> CreateCheckBox(IFormPeer& parent, ICheckBoxHost& host,
+                                                  const CheckBoxParams& params) override;
     std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
                                             std::function<void()> onTick) override;
+
+    std::vector<IFormPeer*> FormStack() override;
+    IFormPeer* ActiveForm() override;
 
     TPoint CursorPos() override;
     int ScreenWidth() override;
     int ScreenHeight() override;
     TRect WorkArea() override;
-    TColor SystemColor(TColor systemColor) override;
+    TColor SystemColor(ColorRole role) override;
     int PixelsPerInch() override;
     std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) override;
 
-    bool ChooseColor(TColor& color, std::array<TColor, 16>& customColors) override;
+    bool PickColor(TColor& color, std::array<TColor, 16>& customColors) override;
     int MessageDialog(const MessageDialogParams& params) override;
     void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) override;
 

@@ -33,14 +33,14 @@ std::ostream& operator<<(std::ostream& out, const ErrorBox& b) {
     return out << "[" << b.Caption << "] " << b.Text;
 }
 
-// The screen centre of a graphic control of the palette, or of a native control by caption.
+// The screen centre of a graphic control of the palette, or of a check box by caption.
 TPoint On(const TControl& control) {
     const TPoint corner = control.Parent()->ClientToScreen({control.Left(), control.Top()});
     return {corner.X + control.Width() / 2, corner.Y + control.Height() / 2};
 }
 
 TPoint On(HeadlessPlatform& p, const std::string& caption) {
-    const TRect r = p.FindControl(caption)->ScreenRect();
+    const TRect r = p.FindCheckBox(caption)->ScreenRect();
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
@@ -151,7 +151,7 @@ const RunningCase kRunningCases[] = {
      nullptr,
      [](HeadlessPlatform& p) {
          p.Refuse.Dialogs = true;
-         p.Click(On(p, "x"));
+         p.Click(On(*Form2->Pl2));
      },
      {{"Quorvel", kWindowRefused}},
      [](HeadlessPlatform& p) {
@@ -159,19 +159,19 @@ const RunningCase kRunningCases[] = {
          EXPECT_TRUE(Form2->Visible());
          p.Refuse.Dialogs = false;
          p.MessageAnswers.push_back(1); // キャンセル
-         p.Click(On(p, "x"));
+         p.Click(On(*Form2->Pl2));
          EXPECT_EQ(p.MessageDialogs.size(), 1u);
      }},
     {"the usage message",
      nullptr,
      [](HeadlessPlatform& p) {
          p.Refuse.Dialogs = true;
-         p.Click(On(p, "?"));
+         p.Click(On(*Form2->Pl3));
      },
      {{"Quorvel", kWindowRefused}},
      [](HeadlessPlatform& p) {
          p.Refuse.Dialogs = false;
-         p.Click(On(p, "?"));
+         p.Click(On(*Form2->Pl3));
          ASSERT_EQ(p.MessageDialogs.size(), 1u);
          EXPECT_EQ(p.MessageDialogs[0].Caption, "Quorvel");
      }},
@@ -202,8 +202,8 @@ const RunningCase kRunningCases[] = {
          EXPECT_TRUE(p.FindWindow("TForm1")->Visible());
          ExpectReadoutFollows(p, {500, 400});
      }},
-    {"a panel button of the palette",
-     [](HeadlessPlatform& p) { p.Refuse.Control = "?"; },
+    {"a check box of the palette",
+     [](HeadlessPlatform& p) { p.Refuse.CheckBox = "横ライン表示"; },
      [](HeadlessPlatform&) {},
      {{"Quorvel", kWindowRefused}},
      [](HeadlessPlatform& p) {

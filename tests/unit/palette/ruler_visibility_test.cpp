@@ -81,26 +81,49 @@ TEST_F(RulerVisibility, LeftPressReleasedOutsideTogglesNothingAndAppliesTheBoxAs
     EXPECT_TRUE(HorizontalHidden());
 }
 
+// The palette draws each panel's edge: the highlight at its top and left, the shadow at its
+// bottom and right, or nothing but its face. The mouse leaves a panel onto the palette, onto a
+// check box (a window of its own) and off the palette.
 TEST_F(RulerVisibility, EachPanelButtonRaisesItsBevelWhileTheMouseIsOverIt) {
-    const auto& help = *run.Platform.FindControl("?");
-    const auto& close = *run.Platform.FindControl("x");
+    const auto edge = [](const TPanel& panel) {
+        const TBitmap& frame = Form2->Surface();
+        const TColor top = frame.Pixel(panel.Left() + 10, panel.Top());
+        const TColor left = frame.Pixel(panel.Left(), panel.Top() + 10);
+        const TColor bottom = frame.Pixel(panel.Left() + 10, panel.Top() + 19);
+        const TColor right = frame.Pixel(panel.Left() + 19, panel.Top() + 10);
+        const TColor face = ColorToRGB(clBtnFace);
+        if (top == face && left == face && bottom == face && right == face)
+            return bvNone;
+        EXPECT_EQ(top, ColorToRGB(clBtnHighlight)) << panel.Name;
+        EXPECT_EQ(left, ColorToRGB(clBtnHighlight)) << panel.Name;
+        EXPECT_EQ(bottom, ColorToRGB(clBtnShadow)) << panel.Name;
+        EXPECT_EQ(right, ColorToRGB(clBtnShadow)) << panel.Name;
+        return bvRaised;
+    };
     struct Step {
-        TPoint where;
+        const char* where;
+        TPoint at;
         TBevelCut pl2, pl3;
     };
     const Step steps[] = {
-        {run.PaletteControlCentre("x"), bvRaised, bvNone},
-        {run.PaletteControlCentre("?"), bvNone, bvRaised},
-        {run.PaletteClientToScreen({50, 120}), bvNone, bvNone},
-        {run.PaletteControlCentre("?"), bvNone, bvRaised},
-        {run.PaletteClientToScreen({82, 12}), bvNone, bvNone}, // between the two
+        {"on x", run.PaletteControlCentre("x"), bvRaised, bvNone},
+        {"on ?", run.PaletteControlCentre("?"), bvNone, bvRaised},
+        {"on the palette", run.PaletteClientToScreen({50, 120}), bvNone, bvNone},
+        {"on ? again", run.PaletteControlCentre("?"), bvNone, bvRaised},
+        {"between the two", run.PaletteClientToScreen({82, 12}), bvNone, bvNone},
+        {"on x again", run.PaletteControlCentre("x"), bvRaised, bvNone},
+        {"on a check box", run.PaletteControlCentre("横ライン表示"), bvNone, bvNone},
+        {"on ? once more", run.PaletteControlCentre("?"), bvNone, bvRaised},
+        {"off the palette", {1500, 900}, bvNone, bvNone},
     };
     for (const Step& s : steps) {
-        run.Platform.MouseMove(s.where);
-        EXPECT_EQ(Form2->Pl2->BevelInner(), s.pl2) << s.where.X << "," << s.where.Y;
-        EXPECT_EQ(Form2->Pl3->BevelInner(), s.pl3) << s.where.X << "," << s.where.Y;
-        EXPECT_EQ(close.BevelInner(), s.pl2 == bvRaised ? Bevel::Raised : Bevel::None);
-        EXPECT_EQ(help.BevelInner(), s.pl3 == bvRaised ? Bevel::Raised : Bevel::None);
+        SCOPED_TRACE(s.where);
+        run.Platform.MouseMove(s.at);
+        run.Platform.DeliverPaints();
+        EXPECT_EQ(Form2->Pl2->BevelInner(), s.pl2);
+        EXPECT_EQ(Form2->Pl3->BevelInner(), s.pl3);
+        EXPECT_EQ(edge(*Form2->Pl2), s.pl2);
+        EXPECT_EQ(edge(*Form2->Pl3), s.pl3);
         EXPECT_EQ(Form2->Pl2->BevelOuter, bvNone);
         EXPECT_EQ(Form2->Pl3->BevelOuter, bvNone);
     }

@@ -51,10 +51,17 @@ class HeadlessRun {
     ui::TColor Overlay(int x, int y) const { return Form1->Surface().Pixel(x, y); }
     ui::headless::HeadlessWindow& OverlayWindow() const { return *Platform.FindWindow("TForm1"); }
     ui::headless::HeadlessWindow& PaletteWindow() const { return *Platform.FindWindow("TForm2"); }
-    // A control of the palette, at its screen place.
+    // The centre of the palette's check box or panel with this caption, on the screen.
     ui::TPoint PaletteControlCentre(const std::string& caption) const {
-        const ui::TRect r = Platform.FindControl(caption)->ScreenRect();
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        if (const auto* box = Platform.FindCheckBox(caption)) {
+            const ui::TRect r = box->ScreenRect();
+            return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        }
+        for (const ui::TPanel* panel : {Form2->Pl2, Form2->Pl3})
+            if (panel->Caption() == caption)
+                return panel->ClientToScreen({panel->Width() / 2, panel->Height() / 2});
+        ADD_FAILURE() << "the palette has no control " << caption;
+        return {};
     }
     ui::TPoint PaletteClientToScreen(ui::TPoint p) const {
         const ui::TRect c = PaletteWindow().ClientRect();
