@@ -6,6 +6,7 @@
 #pragma once
 
 #include "OverlayE2e.h"
+#include "PalettePanels.h"
 
 #include <X11/keysym.h>
 #include <algorithm>

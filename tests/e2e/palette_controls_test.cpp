@@ -10,30 +10,12 @@ namespace {
 
 using namespace e2e;
 
-int Lightness(Rgb c) {
-    return c.R + c.G + c.B;
-}
-
 class PaletteControls : public PaletteE2e {
   protected:
-    // Whether the 20 x 20 panel at `corner` (client pixels) shows the raised edge, one pixel
-    // wide just inside it (light at the top and left, dark at the bottom and right), or none:
-    // nothing but the palette's colour there. Nothing if it shows something else.
+    // Whether the 20 x 20 panel at `corner` (client pixels) shows its raised edge.
     std::optional<bool> Raised(const Image& image, Point corner, Rgb face) const {
         const auto [x, y] = PaletteClient(corner.first, corner.second);
-        for (const Point& inside : {Point{x + 1, y + 10}, Point{x + 10, y + 1},
-                                    Point{x + 18, y + 10}, Point{x + 10, y + 18}})
-            if (image.At(inside.first, inside.second) != face)
-                return std::nullopt;
-        const Rgb top = image.At(x + 10, y), left = image.At(x, y + 10);
-        const Rgb bottom = image.At(x + 10, y + 19), right = image.At(x + 19, y + 10);
-        if (top == face && left == face && bottom == face && right == face)
-            return false;
-        const int f = Lightness(face);
-        if (Lightness(top) > f && Lightness(left) > f && Lightness(bottom) < f &&
-            Lightness(right) < f)
-            return true;
-        return std::nullopt;
+        return PanelRaised(image, {x, y, 20, 20}, face);
     }
 
     std::map<std::string, int> CheckStates() {

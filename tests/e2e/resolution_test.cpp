@@ -74,13 +74,11 @@ struct Measures {
     int DigitHeight = 0;                  // rows of a ruler reading's ink
 };
 
-// The native controls, at their places at 96 pixels per inch in the palette's client area.
+// The check boxes, at their places at 96 pixels per inch in the palette's client area.
 const struct {
     const char* Caption;
     Rect At96;
-} kControls[] = {
-    {"?", {59, 3, 20, 20}},
-    {"x", {85, 3, 20, 20}},
+} kCheckBoxes[] = {
     {"横ライン表示", {6, 24, 80, 17}},
     {"縦ライン表示", {6, 47, 80, 17}},
     {"横定規表示", {8, 146, 97, 17}},
@@ -149,9 +147,7 @@ class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> 
         const Rgb face = Inspector(*FDesktop).Screen().ButtonFace;
         const Rect client = FPaletteWin.Client;
         const auto controls = Controls(FPaletteWin);
-        for (const auto& [caption, at96] : kControls) {
-            if (std::string(caption).size() == 1)
-                continue; // "?" and "x" are signs, not texts
+        for (const auto& [caption, at96] : kCheckBoxes) {
             const WinControl* box = Captioned(controls, caption);
             ASSERT_TRUE(box) << "no check box " << caption;
             ASSERT_NO_FATAL_FAILURE(MeasureCheckBox(*box, face, client, dpi, out.Texts[caption]));
@@ -261,24 +257,40 @@ TEST_P(Resolution, TextsGrowWithThePaletteAndAreCutNoMoreThanAt96) {
     }
 }
 
-TEST_P(Resolution, PaletteAndItsNativeControlsScaleAsAWhole) {
+// The check boxes stand where Windows lists them; the panels, which the palette draws, show their
+// raised edge all round their scaled places while the pointer is on them.
+TEST_P(Resolution, PaletteAndItsControlsScaleAsAWhole) {
     ASSERT_NO_FATAL_FAILURE(StartHere());
     const Inspector inspector(*FDesktop);
-    ASSERT_EQ(inspector.Screen().PixelsPerInch, GetParam())
-        << "the prefix's resolution is not in effect";
+    const WinScreen screen = inspector.Screen();
+    ASSERT_EQ(screen.PixelsPerInch, GetParam()) << "the prefix's resolution is not in effect";
     EXPECT_EQ(FPaletteWin.Outer.X, 35);
     EXPECT_EQ(FPaletteWin.Outer.Y, 35);
     EXPECT_EQ(FPaletteWin.Client.Width, Scaled(110));
     EXPECT_EQ(FPaletteWin.Client.Height, Scaled(190));
 
+    const auto scaled = [&](const Rect& at96) {
+        return Rect{FPaletteWin.Client.X + Scaled(at96.X), FPaletteWin.Client.Y + Scaled(at96.Y),
+                    Scaled(at96.Width), Scaled(at96.Height)};
+    };
     const auto controls = Controls(FPaletteWin);
-    for (const auto& [caption, at96] : kControls) {
+    for (const auto& [caption, at96] : kCheckBoxes) {
         const WinControl* control = Captioned(controls, caption);
-        ASSERT_TRUE(control) << "no control " << caption;
-        const Rect expected{FPaletteWin.Client.X + Scaled(at96.X),
-                            FPaletteWin.Client.Y + Scaled(at96.Y), Scaled(at96.Width),
-                            Scaled(at96.Height)};
-        EXPECT_EQ(control->Outer, expected) << *control;
+        ASSERT_TRUE(control) << "no check box " << caption;
+        EXPECT_EQ(control->Outer, scaled(at96)) << *control;
+    }
+    for (const auto& [caption, at96] : kPanels) {
+        SCOPED_TRACE(caption);
+        const Rect panel = scaled(at96);
+        FInput->MoveTo(panel.X + panel.Width / 2, panel.Y + panel.Height / 2);
+        std::optional<bool> raised;
+        PollUntil(
+            [&] {
+                raised = PanelRaised(Grab(X(), panel), panel, screen.ButtonFace);
+                return raised == true;
+            },
+            Deadline());
+        EXPECT_EQ(raised, true) << "no raised edge all round " << panel;
     }
 }
 

@@ -3,6 +3,7 @@
 // without one, the error box at every click.
 #include "Desktop.h"
 #include "Inspector.h"
+#include "PalettePanels.h"
 #include "Programs.h"
 #include "XInput.h"
 #include "XWindows.h"
@@ -59,13 +60,7 @@ class Usage : public ::testing::Test {
             ADD_FAILURE() << "the inspector sees no palette";
             return std::nullopt;
         }
-        const auto controls = FInspector.Controls(palette->Handle);
-        const auto help = std::find_if(controls.begin(), controls.end(),
-                                       [](const WinControl& c) { return c.Text == "?"; });
-        if (help == controls.end()) {
-            ADD_FAILURE() << "the palette has no \"?\" button";
-            return std::nullopt;
-        }
+        const Rect& help = kPanels[0].At96;
         // The palette and the application window share the caption; the new window is the
         // one not shown before the click (and the application window is no wider than 1).
         std::vector<Window> before;
@@ -73,7 +68,8 @@ class Usage : public ::testing::Test {
             if (w.Viewable)
                 before.push_back(w.Id);
         }
-        FInput.Click(help->Outer.X + help->Outer.Width / 2, help->Outer.Y + help->Outer.Height / 2);
+        FInput.Click(palette->Client.X + help.X + help.Width / 2,
+                     palette->Client.Y + help.Y + help.Height / 2);
         return WaitForWindow(
             FDesktop.X(),
             [&before](const XWindow& w) {

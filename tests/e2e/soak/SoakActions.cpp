@@ -12,6 +12,8 @@ void SoakActions::ReadPaletteLayout() {
     for (const WinControl& c : Controls(FPaletteWin))
         FControls[c.Text] = {c.Outer.X - FPaletteWin.Client.X, c.Outer.Y - FPaletteWin.Client.Y,
                              c.Outer.Width, c.Outer.Height};
+    for (const auto& [caption, at] : kPanels)
+        FControls[caption] = at;
     for (const char* text : {"?", "x", "横ライン表示", "縦ライン表示", "横定規表示", "縦定規表示"})
         ASSERT_TRUE(FControls.contains(text)) << "the palette has no control " << text;
     const int tops[] = {70, 89, 108, 127};
