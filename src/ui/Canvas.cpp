@@ -202,8 +202,12 @@ std::uint32_t TCanvas::Resolve(TColor c) const {
     return ColorToPixel(ColorToRGB(c));
 }
 
+FontSpec SpecOf(const TFont& font) {
+    return {font.Name == "MS Gothic" ? FontRole::Figures : FontRole::Interface, font.Height};
+}
+
 FontSpec TCanvas::CurrentFont() const {
-    return {Font.Name, Font.Height};
+    return SpecOf(Font);
 }
 
 void TCanvas::Emit(DrawOp& op) {

@@ -37,6 +37,10 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// The part a font plays, by the face the program names: "MS Gothic", the fixed-width face, sets
+// figures; every other face is the interface's.
+FontSpec SpecOf(const TFont& font);
+
 // One drawing step in target coordinates, with the clip it was drawn under.
 struct DrawOp {
     enum Kind : std::uint8_t { Line, Fill, Text, Picture };

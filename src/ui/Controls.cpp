@@ -136,7 +136,7 @@ void TShape::Paint(TCanvas& canvas) {
 void TLabel::SetCaption(const std::string& value) {
     FCaption = value;
     if (AutoSize) {
-        const TextMask& m = GlyphsFor({FParent->Font.Name, FParent->Font.Height}, FCaption);
+        const TextMask& m = GlyphsFor(SpecOf(FParent->Font), FCaption);
         SetBounds(Left(), Top(), m.Width, m.Height);
     }
     FParent->ControlChanged(*this, FBounds);
@@ -150,7 +150,7 @@ void TLabel::ScaleForPPI(int pixelsPerInch) {
 }
 
 void TLabel::AdjustSize() {
-    const TextMask& m = GlyphsFor({FParent->Font.Name, FParent->Font.Height}, FCaption);
+    const TextMask& m = GlyphsFor(SpecOf(FParent->Font), FCaption);
     ApplyBounds(TRect::FromSize(Left(), Top(), m.Width, m.Height));
 }
 
@@ -219,7 +219,7 @@ void TCheckBox::CreatePeer(IFormPeer& parent) {
     p.Checked = FChecked;
     p.TabStop = TabStop;
     p.TabOrder = TabOrder;
-    p.Font = {FParent->Font.Name, FParent->Font.Height};
+    p.Font = SpecOf(FParent->Font);
     FPeer = Platform().CreateCheckBox(parent, *this, p);
     if (!FPeer)
         throw EOutOfResources(kWindowRefused);
@@ -229,7 +229,7 @@ void TCheckBox::CreatePeer(IFormPeer& parent) {
 void TCheckBox::ScaleForPPI(int pixelsPerInch) {
     TWinControl::ScaleForPPI(pixelsPerInch);
     if (FPeer)
-        FPeer->SetFont({FParent->Font.Name, FParent->Font.Height});
+        FPeer->SetFont(SpecOf(FParent->Font));
 }
 
 void TCheckBox::Changed(const TRect&) {

@@ -1,11 +1,9 @@
 // The one interface through which the toolkit reaches the operating system. Each backend
-// implements it; nothing else in the toolkit or the program knows which one runs.
-//
-// A backend only draws, stacks and reports: every rule of behaviour (which control a click or a
-// hover belongs to, how a form paints, how the forms stand around a modal dialog) lives in the
-// toolkit, which tells the backend what to do. Events come back up through the host interfaces
-// below, which the toolkit implements; the backends and the tests' synthetic input use exactly
-// these calls.
+// implements it; nothing else in the toolkit or the program knows which one runs. A backend only
+// draws, stacks and reports: every rule of behaviour (whose click or hover it is, how the forms
+// stand around a dialog) is the toolkit's, which tells the backend what to do. Events come up
+// through the host interfaces, which the toolkit implements, from the backends and the tests'
+// synthetic input alike.
 #pragma once
 
 #include "Types.h"
@@ -28,10 +26,12 @@ enum class MouseAction { Down, Move, Up };
 // The colours the system's look decides, by their role.
 enum class ColorRole { WindowText, ButtonFace, ButtonHighlight, ButtonShadow };
 
-// A font as the backend renders it: face name and character height in pixels (negative, as
-// the platform's font height: -11 is 11-pixel characters).
+// A font by its part, which each backend maps to a face of its system (the interface's face; the
+// fixed-width face of figures), and its character height in pixels (negative, as the platform's
+// font height: -11 is 11-pixel characters).
+enum class FontRole { Interface, Figures };
 struct FontSpec {
-    std::string Name;
+    FontRole Role = FontRole::Interface;
     int Height = -11;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
@@ -49,32 +49,28 @@ struct TextMask {
 class IFormHost {
   public:
     virtual ~IFormHost() = default;
-    // The window moved, or its size changed (the form reads the new place from its peer). The
-    // backend reports both synchronously, also from inside IFormPeer::SetBounds and
-    // SetClientSize, as Windows does.
+    // The window moved, or its size changed (the form reads its peer); reported at once, also
+    // from inside IFormPeer::SetBounds and SetClientSize.
     virtual void HostMoved() = 0;
     virtual void HostResized() = 0;
-    // The window is asked to close: its close box, Alt+F4, its system menu's Close, or a close
-    // request from outside.
+    // The window is asked to close (its close box, Alt+F4, a request from outside).
     virtual void HostCloseRequested() = 0;
     // The session is about to end (log-off or shut-down): true lets it end.
     virtual bool HostQueryEndSession() = 0;
     // The primary monitor's work area changed.
     virtual void HostWorkAreaChanged() = 0;
-    // The display's resolution for the window changed to `pixelsPerInch`; `suggested` is the
-    // outer rectangle (screen pixels) the system suggests for the window at it.
+    // The window's resolution changed; `suggested` is the outer rectangle the system suggests.
     virtual void HostDpiChanged(int pixelsPerInch, const TRect& suggested) = 0;
-    // The window must show `area` (client coordinates): compose whatever is pending. The
-    // backend then copies `area` from HostSurface().
+    // The window must show `area` (client pixels): the toolkit composes what is pending, then
+    // the backend copies `area` from HostSurface().
     virtual void HostPaint(const TRect& area) = 0;
     virtual const TBitmap& HostSurface() const = 0;
-    // The mouse over the client area, or anywhere while the window holds the capture, in client
-    // coordinates. Every press, move and release is reported as it happens, the second press of
-    // a double click as a press with ssDouble; the toolkit decides what it means.
+    // Every press, move and release over the client area, or anywhere while the window holds the
+    // capture (client pixels); a double click's second press with ssDouble. The toolkit decides
+    // what each means.
     virtual void HostMouse(MouseAction action, TMouseButton button, TShiftState shift,
                            TPoint client) = 0;
-    // The mouse left the client area (onto another window, a native control or off the window)
-    // while the window did not hold the capture.
+    // The mouse left the client area (for another window or a check box) without a capture.
     virtual void HostMouseLeave() = 0;
     // The window lost a mouse capture that the toolkit did not release itself.
     virtual void HostCaptureLost() = 0;
@@ -83,9 +79,9 @@ class IFormHost {
 
 // ---- Down: a form's native window ------------------------------------------------------
 struct FormWindowParams {
-    std::string ClassName; // the form's class name, also the window class name ("TForm1")
+    std::string ClassName; // the form's class ("TForm1"), also its window's
     std::string Caption;
-    bool ToolWindow = false; // tool-window frame with caption and close button; else borderless
+    bool ToolWindow = false; // a tool window's frame with caption and close box; else none
     bool StayOnTop = false;
     TRect Bounds;          // outer, screen pixels
     TColor Background = 0; // resolved RGB
@@ -95,41 +91,34 @@ class IFormPeer {
   public:
     virtual ~IFormPeer() = default;
     virtual void SetCaption(const std::string& caption) = 0;
-    // Outer bounds in screen pixels. Moves at once; HostMoved / HostResized reach the host before
-    // this returns.
+    // Outer bounds and client area in screen pixels. SetBounds moves at once.
     virtual void SetBounds(const TRect& outer) = 0;
     virtual TRect Bounds() const = 0;
-    // Client area in screen pixels.
     virtual TRect ClientRect() const = 0;
     // Resizes so that the client area is width x height, keeping the outer top-left corner.
     virtual void SetClientSize(int width, int height) = 0;
-    // Into the band of stay-on-top windows, above every other, or out of it (in its place among
-    // the ordinary windows, at their front).
+    // Into the stay-on-top band, or out of it (to the front of the ordinary windows).
     virtual void SetStayOnTop(bool on) = 0;
-    // A disabled window takes no mouse or keyboard input (a press on it goes nowhere).
+    // A disabled window takes no input: a press on it goes nowhere.
     virtual void SetEnabled(bool enabled) = 0;
-    // Pixels of exactly `key` are neither shown nor hit. Returns false where the platform has
-    // no layered windows; the window then stays opaque.
+    // Pixels of exactly `key` are neither shown nor hit; false where the system cannot.
     virtual bool SetColorKey(TColor key) = 0;
-    // Shown with activation comes to the front of its band too.
+    // Shown with activation, and BringToFront, put it at the front of its band.
     virtual void Show(bool activate) = 0;
     virtual void Hide() = 0;
-    // To the front of its band, without activation.
     virtual void BringToFront() = 0;
     // Maximised state (only before the first show, from the start-up request).
     virtual void SetMaximized(bool on) = 0;
-    // Marks client areas as needing a copy from the host's frame; Update() copies them now.
+    // Marks client areas to be copied from the host's frame; Update() copies them now.
     virtual void Invalidate(const TRect& client) = 0;
     virtual void Update() = 0;
-    // Every mouse event goes to this window until ReleaseCapture (or another window takes it,
-    // which HostCaptureLost reports).
+    // All mouse input comes to this window until released (or taken: HostCaptureLost).
     virtual void SetCapture() = 0;
     virtual void ReleaseCapture() = 0;
 };
 
-// ---- A native check box, a child of a form's window ------------------------------------
-// The system draws it, toggles it on a click and on the space bar and moves the focus with Tab
-// in the order of TabOrder; everything else about it is the toolkit's.
+// ---- A native check box in a form's window: the system draws it, toggles it on a click and
+// the space bar and moves the focus with Tab in TabOrder; the rest is the toolkit's. ---------
 struct CheckBoxParams {
     std::string Caption;
     TRect Bounds; // in the parent's client pixels
@@ -143,8 +132,7 @@ struct CheckBoxParams {
 class ICheckBoxHost {
   public:
     virtual ~ICheckBoxHost() = default;
-    // The mouse on the box, in its own pixels. A left release that toggles the box is reported
-    // after the box has toggled.
+    // The mouse on the box (its own pixels); a toggling release after the box has toggled.
     virtual void HostCheckBoxMouse(MouseAction action, TMouseButton button, TShiftState shift,
                                    TPoint local) = 0;
 };
@@ -166,14 +154,12 @@ class IApplicationHost {
     virtual ~IApplicationHost() = default;
     virtual void HostMinimize() = 0;
     virtual void HostRestore() = 0;
-    // The task-bar entry's Close (a close request to the application window).
+    // The task-bar entry's Close; the session's end now, which ends the program inside the call.
     virtual void HostCloseRequested() = 0;
-    // The session ends now (log-off or shut-down): end the program from inside this call.
     virtual void HostEndSession() = 0;
 };
 
 enum class ShowCommand { Normal, Maximized, MinimizedNoActivate };
-
 enum class DialogIcon { None, Question, Error };
 
 struct MessageDialogParams {
@@ -193,30 +179,25 @@ class ITimerPeer {
 class IPlatform {
   public:
     virtual ~IPlatform() = default;
-
-    // Application window (the task-bar entry) and the message loop.
+    // The application (the task-bar entry) and the message loop, which runs until PostQuit.
     virtual void SetApplicationHost(IApplicationHost* host) = 0;
     virtual void SetApplicationTitle(const std::string& title) = 0;
     virtual ShowCommand StartupShowCommand() = 0;
     virtual void SetApplicationMinimized(bool minimized) = 0;
-    // Dispatches messages until PostQuit; returns at once on a backend without a loop.
     virtual void RunMessageLoop() = 0;
     virtual void PostQuit(int exitCode) = 0;
 
-    // A form's window, made hidden; a check box, made visible as asked. nullptr when refused.
+    // A form's window (hidden), a check box, a timer ticking through the loop; nullptr if refused.
     virtual std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
                                                         const FormWindowParams& params) = 0;
     virtual std::unique_ptr<ICheckBoxPeer> CreateCheckBox(IFormPeer& parent, ICheckBoxHost& host,
                                                           const CheckBoxParams& params) = 0;
-    // A periodic timer whose ticks arrive through the message loop; nullptr when refused.
     virtual std::unique_ptr<ITimerPeer> CreateTimer(unsigned intervalMs,
                                                     std::function<void()> onTick) = 0;
 
-    // The forms' windows that are shown, from the front of the stacking order to the back, and
-    // the one that is active (nullptr when the active window is none of them).
+    // The forms' shown windows from the front of the stacking order, and the active one if any.
     virtual std::vector<IFormPeer*> FormStack() = 0;
     virtual IFormPeer* ActiveForm() = 0;
-
     // Screen and input.
     virtual TPoint CursorPos() = 0;
     virtual int ScreenWidth() = 0;
@@ -227,26 +208,19 @@ class IPlatform {
     // Nothing when the system refuses the font; the toolkit asks again at the next paint.
     virtual std::optional<TextMask> RenderText(const FontSpec& font, std::string_view utf8) = 0;
 
-    // Modal dialogs, owned by the active window, which they disable while they are open; each
-    // runs its own message loop until it closes. The toolkit has already stood the forms aside
-    // (disabled but for the owner, out of the stay-on-top band) and puts them back afterwards.
-    // The colour dialog answers false for Cancel, its close and a refusal alike (the system's
-    // tells them apart to nobody); the message dialog gives the index of the chosen button, or
-    // -1 when it was refused.
+    // Modal dialogs, owned by the active window, each with its own loop until it closes; the
+    // toolkit has stood the forms aside and puts them back. PickColor: false for Cancel, close
+    // and refusal alike. MessageDialog: the chosen button's index, -1 when refused.
     virtual bool PickColor(TColor& color, std::array<TColor, 16>& customColors) = 0;
     virtual int MessageDialog(const MessageDialogParams& params) = 0;
-    // The system message box with the stop icon and OK; `taskModal` for boxes shown when no
-    // form may be there any more (start-up failure, leak report): owned by no window then.
+    // The stop icon and OK; `taskModal` (no owner) where no form may be left (start, leak report).
     virtual void ErrorBox(const std::string& caption, const std::string& text, bool taskModal) = 0;
 
-    // The running executable's path (UTF-8), and the version resource of the executable file at
-    // `path`: its version structure's bytes as the file holds them (the 32-bit form, texts in
-    // UTF-16), read afresh at each call; empty when the file has none or cannot be read.
+    // The running executable's path (UTF-8), and the version structure's bytes as the file at
+    // `path` holds them (32-bit form, UTF-16 texts), read afresh; empty if none or unreadable.
     virtual std::string ExeName() = 0;
     virtual std::vector<std::uint8_t> FileVersionResource(const std::string& path) = 0;
-
-    // At program end, after everything the program made is gone: the leak report, where the
-    // platform keeps count of allocations.
+    // At the end, everything the program made gone: what it left allocated, reported.
     virtual void ReportMemoryLeaks() = 0;
 };
 

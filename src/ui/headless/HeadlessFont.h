@@ -10,7 +10,7 @@
 
 namespace ui::headless {
 
-// The glyphs of `utf8` at the height of `font` (the face does not matter).
+// The glyphs of `utf8` at the height of `font` (its part does not matter).
 TextMask RenderBuiltInFont(const FontSpec& font, std::string_view utf8);
 
 } // namespace ui::headless

@@ -256,7 +256,7 @@ TColor HeadlessPlatform::SystemColor(ColorRole role) {
 }
 
 std::optional<TextMask> HeadlessPlatform::RenderText(const FontSpec& font, std::string_view utf8) {
-    if (Refused(Refuse.Font, font.Name))
+    if (Refuse.Font == font.Role)
         return std::nullopt;
     {
         const LeakCounter::Uncounted record;

@@ -57,7 +57,7 @@ class HeadlessPlatform : public IPlatform {
         bool Timers = false;
         std::string_view WindowClass; // form windows of this class
         std::string_view CheckBox;    // the check box with this caption
-        std::string_view Font;        // this face
+        std::optional<FontRole> Font; // fonts of this part
         bool Dialogs = false;         // the colour dialog and the message dialogs
     };
 

@@ -1,7 +1,5 @@
 #include "FontCache.h"
 
-#include "Utf.h"
-
 namespace ui::win32 {
 
 FontCache::~FontCache() {
@@ -12,9 +10,10 @@ HFONT FontCache::Get(const FontSpec& font, BYTE quality) {
     for (const Entry& entry : FEntries)
         if (entry.Quality == quality && entry.Font == font)
             return entry.Handle;
-    const HFONT handle = CreateFontW(
-        font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH | FF_DONTCARE, Widen(font.Name).c_str());
+    const HFONT handle =
+        CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality, DEFAULT_PITCH | FF_DONTCARE,
+                    font.Role == FontRole::Figures ? L"MS Gothic" : L"Tahoma");
     if (handle)
         FEntries.push_back({font, quality, handle});
     return handle;

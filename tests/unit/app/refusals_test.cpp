@@ -136,14 +136,14 @@ const RunningCase kRunningCases[] = {
     {"the gap figures' font, which the system gives back later",
      nullptr,
      [](HeadlessPlatform& p) {
-         p.Refuse.Font = "MS Gothic";
+         p.Refuse.Font = FontRole::Figures;
          Drag(p, {300, 10}, {400, 10});
          EXPECT_FALSE(GapNumberShown());
          EXPECT_EQ(Form1->Surface().Pixel(60, 24), clNavy) << "the gap line shows";
      },
      {},
      [](HeadlessPlatform& p) {
-         p.Refuse.Font = {};
+         p.Refuse.Font.reset();
          p.Advance(10);
          EXPECT_TRUE(GapNumberShown());
      }},

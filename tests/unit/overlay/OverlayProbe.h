@@ -80,7 +80,7 @@ inline std::vector<TPoint> ChangedOver(ui::TImage& image, ui::TRect area) {
 // The glyph pixels of `text` with its first character cell at `at` (overlay pixels), in the
 // overlay's character height. The headless font has one shape for every face.
 inline std::vector<TPoint> Glyphs(TPoint at, const std::string& text) {
-    const ui::TextMask m = ui::Platform().RenderText({"Tahoma", -11}, text).value();
+    const ui::TextMask m = ui::Platform().RenderText({ui::FontRole::Interface, -11}, text).value();
     std::vector<TPoint> points;
     for (int y = 0; y < m.Height; ++y)
         for (int x = 0; x < m.Width; ++x)
@@ -90,7 +90,7 @@ inline std::vector<TPoint> Glyphs(TPoint at, const std::string& text) {
 }
 
 inline ui::TRect TextCell(TPoint at, const std::string& text) {
-    const ui::TextMask m = ui::Platform().RenderText({"Tahoma", -11}, text).value();
+    const ui::TextMask m = ui::Platform().RenderText({ui::FontRole::Interface, -11}, text).value();
     return ui::TRect::FromSize(at.X, at.Y, m.Width, m.Height);
 }
 

@@ -47,8 +47,7 @@ TRect ExpectedBounds(const TControl& c, const TRect& layout) {
     const auto* label = dynamic_cast<const TLabel*>(&c);
     if (label == nullptr)
         return layout;
-    const TextMask text =
-        Platform().RenderText({Form2->Font.Name, Form2->Font.Height}, label->Caption()).value();
+    const TextMask text = Platform().RenderText(SpecOf(Form2->Font), label->Caption()).value();
     return TRect::FromSize(layout.Left, layout.Top, text.Width, layout.Height());
 }
 
@@ -205,7 +204,8 @@ void ExpectScaledLayout(const ScaledLayout& l, const HeadlessRun& run) {
     EXPECT_EQ(Form2->Pl2->BoundsRect(), l.pl2);
     EXPECT_EQ(Form2->cb4->BoundsRect(), l.cb4);
     // A label keeps its scaled corner and takes its text's size in the scaled font.
-    const TextMask text = Platform().RenderText({"Tahoma", l.fontHeight}, "ラインの色").value();
+    const TextMask text =
+        Platform().RenderText({FontRole::Interface, l.fontHeight}, "ラインの色").value();
     EXPECT_EQ(
         Form2->Label1->BoundsRect(),
         TRect::FromSize(MulDiv(6, l.dpi, 96), MulDiv(70, l.dpi, 96), text.Width, text.Height));
@@ -218,7 +218,7 @@ void ExpectScaledLayout(const ScaledLayout& l, const HeadlessRun& run) {
         const auto* native = run.Platform.FindCheckBox(caption);
         ASSERT_NE(native, nullptr) << caption;
         EXPECT_EQ(native->ScreenRect(), bounds.Offset(client.Left, client.Top)) << caption;
-        EXPECT_EQ(native->Params().Font, (FontSpec{"Tahoma", l.fontHeight})) << caption;
+        EXPECT_EQ(native->Params().Font, (FontSpec{FontRole::Interface, l.fontHeight})) << caption;
     }
     EXPECT_EQ(run.PaletteWindow().Bounds().Left, 35);
     EXPECT_EQ(run.PaletteWindow().Bounds().Top, 35);

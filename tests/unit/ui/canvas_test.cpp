@@ -174,9 +174,9 @@ TEST_F(CanvasTest, RecordedTextIsRenderedOnceInItsFontAndMovesThePenPastIt) {
     canvas.TextOut(3, 4, "123");
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(platform.RenderedTexts.size(), 1u);
-    EXPECT_EQ(platform.RenderedTexts[0].first, (FontSpec{"MS Gothic", -11}));
+    EXPECT_EQ(platform.RenderedTexts[0].first, (FontSpec{FontRole::Figures, -11}));
     EXPECT_EQ(platform.RenderedTexts[0].second, "123");
-    const TextMask mask = platform.RenderText({"MS Gothic", -11}, "123").value();
+    const TextMask mask = platform.RenderText({FontRole::Figures, -11}, "123").value();
     EXPECT_EQ(canvas.PenPos(), (TPoint{3 + mask.Width, 4}));
 }
 

@@ -116,10 +116,10 @@ TEST_F(CompositorTest, ATextComesWhenItsRefusedFontIsGiven) {
         return compositor.Compose(50, 40, ColorToPixel(clWhite), false, nullptr);
     };
     ClearGlyphCache();
-    platform.Refuse.Font = "MS Gothic";
+    platform.Refuse.Font = FontRole::Figures;
     paintText();
     EXPECT_TRUE(paintText().empty());
-    platform.Refuse.Font = {};
+    platform.Refuse.Font.reset();
     EXPECT_FALSE(paintText().empty());
     bool glyph = false;
     for (int y = 5; y < 20; ++y)

@@ -56,6 +56,10 @@ struct Case {
     std::vector<std::string> Heard;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class FormMouse : public ::testing::TestWithParam<Case> {
   protected:
     FormMouse() {
