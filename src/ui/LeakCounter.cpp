@@ -152,6 +152,12 @@ Uncounted::~Uncounted() {
     --paused;
 }
 
+Counted::Counted() : FPaused(paused.exchange(0)) {}
+
+Counted::~Counted() {
+    paused.store(FPaused);
+}
+
 } // namespace ui::LeakCounter
 
 void* operator new(std::size_t size) {

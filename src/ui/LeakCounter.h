@@ -25,13 +25,27 @@ std::vector<std::size_t> Finish();
 void RefuseFrom(std::size_t size);
 
 // While one of these lives, new blocks are not counted: for what a platform keeps for itself
-// (its own records and lists), which is no part of the program's heap.
+// (its own records and lists, the loop of a toolkit of its own), which is no part of the
+// program's heap.
 class Uncounted {
   public:
     Uncounted();
     Uncounted(const Uncounted&) = delete;
     Uncounted& operator=(const Uncounted&) = delete;
     ~Uncounted();
+};
+
+// While one of these lives, new blocks are counted again, even inside an Uncounted one: for the
+// program's own work that an uncounted loop calls (a backend's callbacks into the toolkit).
+class Counted {
+  public:
+    Counted();
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    ~Counted();
+
+  private:
+    int FPaused;
 };
 
 } // namespace ui::LeakCounter

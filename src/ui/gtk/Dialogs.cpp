@@ -1,0 +1,75 @@
+#include "Dialogs.h"
+
+#include "GtkPlatform.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+namespace ui::gtk {
+
+namespace {
+
+// Runs the dialog to its answer. Once it is on the screen, an overlay that stands aside goes
+// beneath it, where a window manager may have opened it below the override-redirect overlay.
+int Run(GtkPlatform& platform, GtkWidget* dialog, GtkWindow* owner) {
+    if (owner != nullptr)
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*,
+                                                        gpointer data) -> gboolean {
+                         auto* p = static_cast<GtkPlatform*>(data);
+                         p->PlaceOverlaysBelow(
+                             p->TopLevelOf(GDK_WINDOW_XID(gtk_widget_get_window(widget))));
+                         return FALSE;
+                     }),
+                     &platform);
+    const LeakCounter::Uncounted gtk;
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return response;
+}
+
+std::uint8_t Channel(double value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+} // namespace
+
+bool RunColorDialog(GtkPlatform& platform, GtkWindow* owner, TColor& color) {
+    GtkWidget* dialog = gtk_color_chooser_dialog_new(nullptr, owner);
+    gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
+    const GdkRGBA preset{GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                         GetBValue(color) / 255.0, 1.0};
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &preset);
+    GdkRGBA chosen{};
+    g_signal_connect(dialog, "response",
+                     G_CALLBACK(+[](GtkDialog* d, int response, gpointer out) {
+                         if (response == GTK_RESPONSE_OK)
+                             gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(d),
+                                                        static_cast<GdkRGBA*>(out));
+                     }),
+                     &chosen);
+    if (Run(platform, dialog, owner) != GTK_RESPONSE_OK)
+        return false;
+    color = RGB(Channel(chosen.red), Channel(chosen.green), Channel(chosen.blue));
+    return true;
+}
+
+int RunMessageDialog(GtkPlatform& platform, GtkWindow* owner, const MessageDialogParams& params) {
+    const GtkMessageType type = params.Icon == DialogIcon::Question ? GTK_MESSAGE_QUESTION
+                                : params.Icon == DialogIcon::Error  ? GTK_MESSAGE_ERROR
+                                                                    : GTK_MESSAGE_OTHER;
+    GtkWidget* dialog = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
+                                               "%s", params.Text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), params.Caption.c_str());
+    for (std::size_t i = 0; i < params.Buttons.size(); ++i)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), params.Buttons[i].c_str(), static_cast<int>(i));
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), params.DefaultButton);
+    const int response = Run(platform, dialog, owner);
+    return response >= 0 ? response : params.CancelButton;
+}
+
+} // namespace ui::gtk
