@@ -30,7 +30,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
-  xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev
+  xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev libxext-dev
   fonts-ipafont-gothic locales
 )
 # The fuzz build alone needs clang, and with it the runtimes of libFuzzer and of clang's

@@ -1,0 +1,74 @@
+// X has no colour key without a compositor, so the overlay's window is shaped instead: its
+// visible and input shape are the frame's pixels that are not of the key colour. Rescanning a
+// whole 1920 x 1080 frame at each present costs about a third of a core at 100 Hz; this keeps
+// the shape as runs of non-key pixels per row, rescans only the rectangles a present painted,
+// and gives the whole shape in the form that the SHAPE extension takes as it is: Y-X banded
+// rectangles, equal neighbouring rows merged into one band. It includes no X header, so it builds
+// and is tested on any host; the X backend hands its rectangles to XShapeCombineRectangles.
+#pragma once
+
+#include "ui/Bitmap.h"
+#include "ui/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ui::gtk {
+
+// One rectangle of the shape in the layout of Xlib's XRectangle (16-bit origin and size, in that
+// order): X cannot express a window larger than that anyway.
+struct ShapeRect {
+    std::int16_t X;
+    std::int16_t Y;
+    std::uint16_t Width;
+    std::uint16_t Height;
+
+    friend bool operator==(const ShapeRect&, const ShapeRect&) = default;
+};
+
+class KeyShape {
+  public:
+    // `key` is the pixel (0x00RRGGBB, as TBitmap holds it) that is neither shown nor hit.
+    explicit KeyShape(std::uint32_t key) : FKey(key) {}
+
+    // Takes in a rectangle that a present painted: rescans `presented` (clipped to the frame)
+    // and splices its runs into those kept. A frame of another size than the last one, the
+    // first one included, is scanned whole whatever was presented. A present of several
+    // rectangles calls this for each, then asks for Bands() once.
+    void Update(const TBitmap& frame, const TRect& presented);
+
+    // Whether an update since Bands() last gave the shape changed it (true before the first):
+    // when not, the window keeps its shape and no request need be sent.
+    bool Changed() const { return FChanged; }
+
+    // The whole shape: bands from top to bottom, each band's rectangles from left to right, no
+    // two neighbouring rows of equal runs in different bands; for one ShapeSet with YXBanded
+    // ordering. The reference stays valid until the next call.
+    const std::vector<ShapeRect>& Bands();
+
+  private:
+    // Non-key pixels [Begin, End) of a row. A row's runs are in order, and neither overlap nor
+    // touch: touching runs are one.
+    struct Run {
+        int Begin;
+        int End;
+
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+
+    void Resize(int width, int height);
+    void SpliceRow(const std::uint32_t* pixels, std::vector<Run>& runs, int left, int right);
+    void Append(int begin, int end);
+
+    std::uint32_t FKey;
+    int FWidth = -1;
+    int FHeight = -1;
+    std::vector<std::vector<Run>> FRows;
+    // The runs that replace part of a row, kept from row to row so that splicing, once the rows
+    // have grown to their usual number of runs, allocates nothing.
+    std::vector<Run> FSpliced;
+    std::vector<ShapeRect> FBands;
+    bool FChanged = true;
+};
+
+} // namespace ui::gtk
