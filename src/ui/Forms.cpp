@@ -23,10 +23,15 @@ TForm::TForm() : FComposeEverything(kFullCompose) {
     WindowProc = [this](TMessage& m) { WndProc(m); };
 }
 
+// The controls go before the window they stand in, as children go before their parent; nothing
+// the window reports meanwhile reaches a control that is gone.
 TForm::~TForm() {
-    FPeer.reset();
+    FCaptureControl = nullptr;
+    FPressed = nullptr;
+    FEntered = nullptr;
     FZOrder.clear();
     FOwned.clear();
+    FPeer.reset();
 }
 
 void TForm::SetCaption(const std::string& value) {

@@ -4,9 +4,8 @@
 #include "PaletteWindow.h"
 #include "TextRenderer.h"
 
-#include <gtk/gtk.h>
-
 #include <cstdlib>
+#include <gtk/gtk.h>
 #include <string>
 
 namespace ui::gtk {
@@ -41,9 +40,9 @@ CheckButton::CheckButton(GtkPlatform& platform, PaletteWindow& parent, ICheckBox
     : FPlatform(platform), FParent(parent), FHost(host),
       FButton(gtk_check_button_new_with_label(params.Caption.c_str())),
       FFont(gtk_css_provider_new()), FTabOrder(params.TabOrder) {
-    gtk_style_context_add_provider(gtk_widget_get_style_context(gtk_bin_get_child(GTK_BIN(FButton))),
-                                   GTK_STYLE_PROVIDER(FFont),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_style_context_add_provider(
+        gtk_widget_get_style_context(gtk_bin_get_child(GTK_BIN(FButton))),
+        GTK_STYLE_PROVIDER(FFont), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     gtk_widget_set_can_focus(FButton, params.TabStop);
     gtk_widget_add_events(FButton, GDK_POINTER_MOTION_MASK);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(FButton), params.Checked);
@@ -51,8 +50,8 @@ CheckButton::CheckButton(GtkPlatform& platform, PaletteWindow& parent, ICheckBox
     SetBounds(params.Bounds);
     SetFont(params.Font);
     // After GTK has handled each event (a release has toggled the box by then).
-    g_signal_connect(FButton, "event-after", G_CALLBACK(+[](GtkWidget*, GdkEvent* event,
-                                                            gpointer self) {
+    g_signal_connect(FButton, "event-after",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent* event, gpointer self) {
                          auto* box = static_cast<CheckButton*>(self);
                          box->FPlatform.Up([&] { box->Event(*event); });
                      }),
@@ -86,7 +85,8 @@ void CheckButton::SetCaption(const std::string& caption) {
 // The caption in the part's face at the toolkit's pixel height (GTK's pixels are its own units).
 void CheckButton::SetFont(const FontSpec& font) {
     const int pixels = std::abs(font.Height) / FParent.Scale();
-    const std::string css = std::string("label { font-family: ") + TextRenderer::FamilyOf(font.Role) +
+    const std::string css = std::string("label { font-family: ") +
+                            TextRenderer::FamilyOf(font.Role) +
                             "; font-size: " + std::to_string(pixels) + "px; }";
     gtk_css_provider_load_from_data(FFont, css.c_str(), -1, nullptr);
 }
@@ -118,9 +118,9 @@ void CheckButton::Event(const GdkEvent& event) {
         return;
     }
     case GDK_MOTION_NOTIFY:
-        FHost.HostCheckBoxMouse(MouseAction::Move, mbLeft, ShiftOf(event.motion.state),
-                                {static_cast<int>(event.motion.x * s),
-                                 static_cast<int>(event.motion.y * s)});
+        FHost.HostCheckBoxMouse(
+            MouseAction::Move, mbLeft, ShiftOf(event.motion.state),
+            {static_cast<int>(event.motion.x * s), static_cast<int>(event.motion.y * s)});
         return;
     default:
         return;

@@ -2,10 +2,11 @@
 
 #include "GtkPlatform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-
-#include <cmath>
+#include <string>
 
 namespace ui::gtk {
 
@@ -16,10 +17,11 @@ namespace {
 int Run(GtkPlatform& platform, GtkWidget* dialog, GtkWindow* owner) {
     if (owner != nullptr)
         gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-    g_signal_connect(dialog, "map-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*,
-                                                        gpointer data) -> gboolean {
+    g_signal_connect(dialog, "map-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer data) -> gboolean {
                          auto* p = static_cast<GtkPlatform*>(data);
                          p->PlaceOverlaysBelow(
                              p->TopLevelOf(GDK_WINDOW_XID(gtk_widget_get_window(widget))));
@@ -30,6 +32,23 @@ int Run(GtkPlatform& platform, GtkWidget* dialog, GtkWindow* owner) {
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     return response;
+}
+
+// A line break as a Windows message box reads one: CR LF, LF CR, a lone LF or a lone CR; Pango
+// would take LF CR for two.
+std::string WithLineFeeds(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            lines += c;
+            continue;
+        }
+        lines += '\n';
+        if (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r') && text[i + 1] != c)
+            ++i;
+    }
+    return lines;
 }
 
 std::uint8_t Channel(double value) {
@@ -45,8 +64,7 @@ bool RunColorDialog(GtkPlatform& platform, GtkWindow* owner, TColor& color) {
                          GetBValue(color) / 255.0, 1.0};
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &preset);
     GdkRGBA chosen{};
-    g_signal_connect(dialog, "response",
-                     G_CALLBACK(+[](GtkDialog* d, int response, gpointer out) {
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer out) {
                          if (response == GTK_RESPONSE_OK)
                              gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(d),
                                                         static_cast<GdkRGBA*>(out));
@@ -63,7 +81,7 @@ int RunMessageDialog(GtkPlatform& platform, GtkWindow* owner, const MessageDialo
                                 : params.Icon == DialogIcon::Error  ? GTK_MESSAGE_ERROR
                                                                     : GTK_MESSAGE_OTHER;
     GtkWidget* dialog = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
-                                               "%s", params.Text.c_str());
+                                               "%s", WithLineFeeds(params.Text).c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), params.Caption.c_str());
     for (std::size_t i = 0; i < params.Buttons.size(); ++i)
         gtk_dialog_add_button(GTK_DIALOG(dialog), params.Buttons[i].c_str(), static_cast<int>(i));

@@ -5,27 +5,25 @@
 #include "ElfSection.h"
 #include "OverlayWindow.h"
 #include "PaletteWindow.h"
+#include "VersionSection.h"
 #include "ui/LeakReport.h"
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
-#include <gdk/gdkx.h>
-#include <glib-unix.h>
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 namespace ui::gtk {
 
 namespace {
-
-GtkPlatform* gPlatform = nullptr;
 
 // The connection to the X server is gone: nothing can be shown any more, and nothing waits.
 int ConnectionLost(Display*) {
@@ -71,7 +69,6 @@ std::unique_ptr<GtkPlatform> GtkPlatform::Create() {
 GtkPlatform::GtkPlatform(Display* display)
     : FDisplay(display), FScreen(display), FMonitor(FScreen.PrimaryMonitor()),
       FPixelsPerInch(FScreen.PixelsPerInch()) {
-    gPlatform = this;
     XSetIOErrorHandler(ConnectionLost);
     int error = 0;
     XShapeQueryExtension(FDisplay, &FShapeEvent, &error);
@@ -110,7 +107,6 @@ GtkPlatform::GtkPlatform(Display* display)
 GtkPlatform::~GtkPlatform() {
     FText.reset();
     XFreeCursor(FDisplay, FHandCursor);
-    gPlatform = nullptr;
 }
 
 void GtkPlatform::SetApplicationTitle(const std::string& title) {
@@ -124,8 +120,8 @@ void GtkPlatform::RunMessageLoop() {
         gtk_main();
 }
 
-void GtkPlatform::PostQuit(int exitCode) {
-    FExitCode = exitCode;
+// The exit code is the toolkit's to return.
+void GtkPlatform::PostQuit(int) {
     FQuit = true;
     if (gtk_main_level() > 0)
         gtk_main_quit();
@@ -275,7 +271,7 @@ std::string GtkPlatform::ExeName() {
 }
 
 std::vector<std::uint8_t> GtkPlatform::FileVersionResource(const std::string& path) {
-    return ReadElfSection(path, "quorvel_version");
+    return ReadElfSection(path, QUORVEL_VERSION_SECTION);
 }
 
 // Told on the standard error as well: a program that ends from a terminal leaves it there.
@@ -308,7 +304,9 @@ GtkPlatform::DoubleClick GtkPlatform::DoubleClickRule() const {
     return {static_cast<unsigned long>(time), distance};
 }
 
+// The platform's own lists, which outlive the forms: no part of the program's heap.
 void GtkPlatform::Register(OverlayWindow& window) {
+    const LeakCounter::Uncounted own;
     FOverlays.push_back(&window);
 }
 
@@ -317,6 +315,7 @@ void GtkPlatform::Forget(OverlayWindow& window) {
 }
 
 void GtkPlatform::Register(PaletteWindow& window) {
+    const LeakCounter::Uncounted own;
     FPalettes.push_back(&window);
 }
 

@@ -12,13 +12,9 @@
 #include "ui/LeakCounter.h"
 
 #include <X11/Xlib.h>
-
 #include <memory>
 #include <string>
 #include <vector>
-
-typedef union _GdkEvent GdkEvent;
-typedef union _XEvent XEvent;
 
 namespace ui::gtk {
 
@@ -37,7 +33,7 @@ class GtkPlatform final : public IPlatform {
     ShowCommand StartupShowCommand() override { return ShowCommand::Normal; }
     void SetApplicationMinimized(bool) override {}
     void RunMessageLoop() override;
-    void PostQuit(int exitCode) override;
+    void PostQuit(int) override;
     std::unique_ptr<IFormPeer> CreateFormWindow(IFormHost& host,
                                                 const FormWindowParams& params) override;
     std::unique_ptr<ICheckBoxPeer> CreateCheckBox(IFormPeer& parent, ICheckBoxHost& host,
@@ -90,7 +86,7 @@ class GtkPlatform final : public IPlatform {
 
   private:
     explicit GtkPlatform(Display* display);
-    static GdkFilterReturnValue Filter(void* xEvent, GdkEvent* event, void* self);
+    // An X event before GDK sees it; true when it was an overlay's, which GDK must not see.
     bool HandleEvent(const XEvent& event);
     void ScreenChanged();
     void SettingsChanged();
@@ -105,7 +101,6 @@ class GtkPlatform final : public IPlatform {
     Cursor FHandCursor = None;
     IApplicationHost* FAppHost = nullptr;
     std::string FTitle;
-    int FExitCode = 0;
     bool FQuit = false;
     std::vector<OverlayWindow*> FOverlays;
     std::vector<PaletteWindow*> FPalettes;

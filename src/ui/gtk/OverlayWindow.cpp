@@ -6,9 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
-#include <glib.h>
-
 #include <cstdlib>
+#include <glib.h>
 #include <unistd.h>
 
 namespace ui::gtk {
@@ -43,20 +42,19 @@ TShiftState ShiftOf(unsigned state) {
 
 } // namespace
 
-OverlayWindow::OverlayWindow(GtkPlatform& platform, IFormHost& host,
-                             const FormWindowParams& params)
+OverlayWindow::OverlayWindow(GtkPlatform& platform, IFormHost& host, const FormWindowParams& params)
     : FPlatform(platform), FHost(host), FDisplay(platform.XDisplay()), FBounds(params.Bounds),
       FStayOnTop(params.StayOnTop) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask;
     const TPoint at = FPlatform.ToRoot({FBounds.Left, FBounds.Top});
     FWindow = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), at.X, at.Y,
                             static_cast<unsigned>(std::max(FBounds.Width(), 1)),
-                            static_cast<unsigned>(std::max(FBounds.Height(), 1)), 0,
-                            CopyFromParent, InputOutput, CopyFromParent,
+                            static_cast<unsigned>(std::max(FBounds.Height(), 1)), 0, CopyFromParent,
+                            InputOutput, CopyFromParent,
                             CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
     FGc = XCreateGC(FDisplay, FWindow, 0, nullptr);
     FPlatform.NameWindow(FWindow, params.Caption);
@@ -80,7 +78,8 @@ void OverlayWindow::SetBounds(const TRect& outer) {
     const TRect old = FBounds;
     FBounds = outer;
     const TPoint at = FPlatform.ToRoot({outer.Left, outer.Top});
-    XMoveResizeWindow(FDisplay, FWindow, at.X, at.Y, static_cast<unsigned>(std::max(outer.Width(), 1)),
+    XMoveResizeWindow(FDisplay, FWindow, at.X, at.Y,
+                      static_cast<unsigned>(std::max(outer.Width(), 1)),
                       static_cast<unsigned>(std::max(outer.Height(), 1)));
     if (old.Left != outer.Left || old.Top != outer.Top)
         FHost.HostMoved();
@@ -181,11 +180,11 @@ void OverlayWindow::Update() {
 // The frame's rectangles go out as they are: the surface's rows are the image's.
 void OverlayWindow::Present() {
     const TBitmap& frame = FHost.HostSurface();
-    XImage* image = XCreateImage(FDisplay, DefaultVisual(FDisplay, DefaultScreen(FDisplay)), 24,
-                                 ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(frame.Data())),
-                                 static_cast<unsigned>(frame.Width()),
-                                 static_cast<unsigned>(frame.Height()), 32, frame.Width() * 4);
+    XImage* image =
+        XCreateImage(FDisplay, DefaultVisual(FDisplay, DefaultScreen(FDisplay)), 24, ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(frame.Data())),
+                     static_cast<unsigned>(frame.Width()), static_cast<unsigned>(frame.Height()),
+                     32, frame.Width() * 4);
     Reshape();
     for (const TRect& invalid : FInvalid) {
         const TRect r = invalid.Intersect(frame.BoundsRect());

@@ -11,7 +11,6 @@
 #include "ui/Platform.h"
 
 #include <X11/Xlib.h>
-
 #include <optional>
 #include <vector>
 
@@ -31,6 +30,7 @@ class OverlayWindow final : public IFormPeer {
     bool StaysOnTop() const { return FStayOnTop; }
     // An event of this window, which the platform's filter took from GDK's queue.
     void HandleEvent(const XEvent& event);
+    IFormHost& Host() const { return FHost; }
     // Where the toolkit's (0, 0) lies in root coordinates changed: the window keeps its place
     // relative to it.
     void OriginMoved();

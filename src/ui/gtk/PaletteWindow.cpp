@@ -4,11 +4,10 @@
 #include "GtkPlatform.h"
 #include "ui/Bitmap.h"
 
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace ui::gtk {
 
@@ -41,11 +40,10 @@ TShiftState ShiftOf(guint state) {
 
 } // namespace
 
-PaletteWindow::PaletteWindow(GtkPlatform& platform, IFormHost& host,
-                             const FormWindowParams& params)
+PaletteWindow::PaletteWindow(GtkPlatform& platform, IFormHost& host, const FormWindowParams& params)
     : FPlatform(platform), FHost(host), FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      FFixed(gtk_fixed_new()), FCanvas(gtk_drawing_area_new()), FOuter(params.Bounds),
-      FClientSize{params.Bounds.Width(), params.Bounds.Height()} {
+      FFixed(gtk_fixed_new()), FCanvas(gtk_drawing_area_new()),
+      FOuter(params.Bounds), FClientSize{params.Bounds.Width(), params.Bounds.Height()} {
     GtkWindow* window = GTK_WINDOW(FWindow);
     gtk_window_set_title(window, params.Caption.c_str());
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
@@ -99,8 +97,7 @@ PaletteWindow::PaletteWindow(GtkPlatform& platform, IFormHost& host,
                          return FALSE;
                      }),
                      this);
-    g_signal_connect(FWindow, "delete-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) {
+    g_signal_connect(FWindow, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) {
                          auto* w = static_cast<PaletteWindow*>(self);
                          w->FPlatform.Up([&] { w->FHost.HostCloseRequested(); });
                          return TRUE;
@@ -139,8 +136,7 @@ TRect PaletteWindow::Frame() const {
     gdk_window_get_origin(window, &x, &y);
     const int s = Scale();
     const int width = gdk_window_get_width(window), height = gdk_window_get_height(window);
-    return {s * (x - extents.x), s * (y - extents.y),
-            s * (extents.x + extents.width - x - width),
+    return {s * (x - extents.x), s * (y - extents.y), s * (extents.x + extents.width - x - width),
             s * (extents.y + extents.height - y - height)};
 }
 

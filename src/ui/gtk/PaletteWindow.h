@@ -9,7 +9,6 @@
 #include "ui/Platform.h"
 
 #include <X11/Xlib.h>
-
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
@@ -36,6 +35,7 @@ class PaletteWindow final : public IFormPeer {
     GtkWidget* Fixed() const { return FFixed; }
     int Scale() const;
     bool Visible() const { return FVisible; }
+    IFormHost& Host() const { return FHost; }
     // The X window of its GDK window, once realised.
     ::Window XId() const;
     // Its check boxes, which Tab goes through in the order of their TabOrder.

@@ -1,9 +1,8 @@
 #include "TextRenderer.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <cstdlib>
+#include <pango/pangocairo.h>
 
 namespace ui::gtk {
 

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -92,9 +91,8 @@ int XScreen::PixelsPerInch() const {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), XA_RESOURCE_MANAGER, 0,
-                           1 << 16, False, XA_STRING, &type, &format, &count, &after,
-                           &data) != Success ||
+    if (XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), XA_RESOURCE_MANAGER, 0, 1 << 16,
+                           False, XA_STRING, &type, &format, &count, &after, &data) != Success ||
         data == nullptr || format != 8) {
         if (data != nullptr)
             XFree(data);
@@ -104,10 +102,10 @@ int XScreen::PixelsPerInch() const {
     XFree(data);
     XrmInitialize();
     const XrmDatabase database = XrmGetStringDatabase(resources.c_str());
-    char* type = nullptr;
+    char* kind = nullptr;
     XrmValue value{};
     int dpi = 96;
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &kind, &value) && value.addr != nullptr) {
         const double read = std::strtod(value.addr, nullptr);
         if (read >= 24 && read <= 960)
             dpi = static_cast<int>(std::lround(read));
