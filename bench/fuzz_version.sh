@@ -1,39 +1,50 @@
 #!/usr/bin/env bash
 # Coverage-guided fuzzing of the version parser (src/ui/VersionInfo.cpp) with libFuzzer, ASan and
-# UBSan. Builds the fuzz target with clang (preset fuzz, into build/fuzz), fuzzes it for SECONDS
-# on a working copy of the committed seeds (tests/fuzz/corpus) and of every crash input found
-# before (tests/fuzz/crashes), and prints the executions, the coverage and the findings. A
-# finding (a sanitizer report, a broken agreement between the lookups, a leak, a hang) ends the
-# run; its input is saved under tests/fuzz/crashes/, to be committed with the fix, and the
-# native build's test version_info_replay runs it from then on. The committed corpus is left
+# UBSan; with --elf, of the ELF section reader that the Linux program reads its version structure
+# with (src/ui/gtk/ElfSection.cpp) instead. Builds the fuzz targets with clang (preset fuzz, into
+# build/fuzz), fuzzes the one asked for for SECONDS on a working copy of its committed seeds
+# (tests/fuzz/corpus, or elf_corpus) and of every crash input found before (tests/fuzz/crashes,
+# or elf_crashes), and prints the executions, the coverage and the findings. A finding (a
+# sanitizer report, a broken check of the target's, a leak, a hang) ends the run; its input is
+# saved in the crash folder, to be committed with the fix, and the native build's test
+# version_info_replay (elf_section_replay) runs it from then on. The committed corpus is left
 # alone unless --merge-corpus is given: then the inputs of the run that add coverage are merged
 # into it.
 # Not part of ./test: it measures and searches for faults for as long as it is told.
 #
-# Usage: bench/fuzz_version.sh SECONDS [--merge-corpus]
+# Usage: bench/fuzz_version.sh SECONDS [--merge-corpus] [--elf]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 
 usage() {
-    echo "usage: bench/fuzz_version.sh SECONDS [--merge-corpus]" >&2
+    echo "usage: bench/fuzz_version.sh SECONDS [--merge-corpus] [--elf]" >&2
     exit 2
 }
-[[ $# -ge 1 && $# -le 2 && $1 =~ ^[1-9][0-9]*$ ]] || usage
+[[ $# -ge 1 && $1 =~ ^[1-9][0-9]*$ ]] || usage
 seconds=$1
+shift
 merge=0
-if [[ $# -eq 2 ]]; then
-    [[ $2 == --merge-corpus ]] || usage
-    merge=1
-fi
+target=version_info
+inputs=""
+for arg in "$@"; do
+    case "$arg" in
+    --merge-corpus) merge=1 ;;
+    --elf)
+        target=elf_section
+        inputs=elf_
+        ;;
+    *) usage ;;
+    esac
+done
 
 "$root/scripts/install-deps.sh" --fuzz
 (cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz >/dev/null)
-fuzzer=$root/build/fuzz/tests/fuzz/quorvel_version_info_fuzzer
-corpus=$root/tests/fuzz/corpus
-crashes=$root/tests/fuzz/crashes
-log=$root/build/fuzz/fuzz_version.log
+fuzzer=$root/build/fuzz/tests/fuzz/quorvel_${target}_fuzzer
+corpus=$root/tests/fuzz/${inputs}corpus
+crashes=$root/tests/fuzz/${inputs}crashes
+log=$root/build/fuzz/fuzz_$target.log
 
 work=$(mktemp -d /tmp/quorvel-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -42,11 +53,12 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/crashes" "$work/artifacts"
 cp -t "$work/corpus" "$corpus"/*
 find "$crashes" -maxdepth 1 -type f ! -name README.md -exec cp -t "$work/crashes" {} +
-echo "fuzz_version: fuzzing for $seconds s from $(find "$work/corpus" -type f | wc -l) seeds" \
+echo "fuzz_version: fuzzing $target for $seconds s from $(find "$work/corpus" -type f | wc -l) seeds" \
     "and $(find "$work/crashes" -type f | wc -l) crash inputs (log: ${log#"$root"/})"
 
 # The real version data is 628 bytes; 4096 leaves room for every structure the parser walks,
-# while inputs near the largest node (64 KiB) make each run about ten times slower.
+# while inputs near the largest node (64 KiB) make each run about ten times slower. The ELF
+# seeds, objects holding that data, are about 1.2 KiB.
 options=(-max_len=4096 -timeout=10)
 status=0
 "$fuzzer" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
@@ -75,7 +87,7 @@ if [[ ! -e ${findings[0]} ]]; then
     echo "fuzz_version: findings: none"
 else
     echo "fuzz_version: findings: ${#findings[@]}"
-    grep -E '^(SUMMARY: |version_info_fuzzer: |==[0-9]+== ?ERROR: )' "$log" | sed 's/^/    /' || true
+    grep -E "^(SUMMARY: |${target}_fuzzer: |==[0-9]+== ?ERROR: )" "$log" | sed 's/^/    /' || true
     for finding in "${findings[@]}"; do
         cp "$finding" "$crashes/"
         echo "fuzz_version: saved ${crashes#"$root"/}/$(basename "$finding")"

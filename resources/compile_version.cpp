@@ -197,7 +197,33 @@ class Condition {
     std::size_t FAt = 0;
 };
 
-// The lines that the preprocessor keeps, without their // comments, numbered as in the file.
+// The file's lines with their continuations joined (a line ending in a backslash goes on in
+// the next), without \r before \n and without // comments, each numbered as its first line.
+std::vector<SourceLine> LogicalLines(const std::string& source) {
+    std::istringstream in(source);
+    const auto read = [&in](std::string& line) {
+        if (!std::getline(in, line))
+            return false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+    std::vector<SourceLine> lines;
+    std::string text;
+    for (int number = 1; read(text); ++number) {
+        const int first = number;
+        std::string more;
+        while (!text.empty() && text.back() == '\\' && read(more)) {
+            text.pop_back();
+            text += more;
+            ++number;
+        }
+        lines.push_back({first, WithoutComment(text)});
+    }
+    return lines;
+}
+
+// The lines that the preprocessor keeps.
 std::vector<SourceLine> Preprocess(const std::string& source, const Macros& macros) {
     struct Conditional {
         bool Outer;  // the lines around the #if are kept
@@ -207,24 +233,7 @@ std::vector<SourceLine> Preprocess(const std::string& source, const Macros& macr
     };
     std::vector<Conditional> open;
     std::vector<SourceLine> kept;
-    std::istringstream in(source);
-    std::string text;
-    const auto read = [&in](std::string& line) {
-        if (!std::getline(in, line))
-            return false;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return true;
-    };
-    for (int number = 1; read(text); ++number) {
-        const int first = number;
-        std::string more;
-        while (!text.empty() && text.back() == '\\' && read(more)) {
-            text.pop_back();
-            text += more;
-            ++number;
-        }
-        text = WithoutComment(text);
+    for (const auto& [first, text] : LogicalLines(source)) {
         const bool active = open.empty() || open.back().Taken;
         const std::string_view line = Trim(text);
         if (line.empty() || line[0] != '#') {

@@ -79,7 +79,7 @@ struct Section {
 
 std::vector<std::uint8_t> ReadElfSection(std::istream& in, std::string_view name) {
     File file(in);
-    std::array<std::uint8_t, 64> header{};
+    std::array<std::uint8_t, Elf64.HeaderSize> header{};
     if (!file.Read(0, std::span(header).first(IdentSize)))
         return {};
     const std::uint8_t magic[] = {0x7F, 'E', 'L', 'F'};
