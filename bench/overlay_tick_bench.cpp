@@ -89,15 +89,15 @@ void BM_TickMouseMovedOnePixelBothLines(benchmark::State& state) {
     Report(state, composed, ticks, run);
 }
 
-// The pointer moves diagonally to a new place at every tick, so that both readouts show numbers
-// that no tick has shown lately.
+// The pointer moves diagonally to a new place at every tick, so that the two readouts show two
+// numbers that no tick has shown lately.
 void BM_TickReadoutsChange(benchmark::State& state) {
     Run run(state.range(0) != 0);
     long long composed = 0, ticks = 0;
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 500;
-        run.Platform().SetCursorPos({200 + step, 200 + step});
+        run.Platform().SetCursorPos({200 + step, 300 + step});
         run.Platform().Advance(10);
         composed += Form1->LastComposedPixels();
         ++ticks;
