@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "GlyphCache.h"
 #include "ModalDialog.h"
 #include "Runtime.h"
 

@@ -1,8 +1,8 @@
 #include "Canvas.h"
 
+#include "GlyphCache.h"
 #include "Runtime.h"
 
-#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -48,47 +48,7 @@ void FillSpan(TBitmap& target, const TRect& r, std::uint32_t pixel, TPenMode mod
     }
 }
 
-struct GlyphCacheEntry {
-    FontSpec Font;
-    std::string Text;
-    TextMask Mask;
-    bool Used = false;
-};
-
-std::array<GlyphCacheEntry, 64> gGlyphCache;
-std::size_t gGlyphCacheNext = 0;
-
 } // namespace
-
-// Swapped out rather than assigned: a string assigned an empty one keeps its buffer, which the
-// leak report at program end would then list.
-void ClearGlyphCache() {
-    for (auto& e : gGlyphCache) {
-        GlyphCacheEntry released;
-        std::swap(e, released);
-    }
-    gGlyphCacheNext = 0;
-}
-
-// A refused font gives no glyphs and is not remembered, so the next paint asks again.
-const TextMask& GlyphsFor(const FontSpec& font, const std::string& text) {
-    for (auto& e : gGlyphCache) {
-        if (e.Used && e.Text == text && e.Font == font)
-            return e.Mask;
-    }
-    std::optional<TextMask> mask = Platform().RenderText(font, text);
-    if (!mask) {
-        static const TextMask none;
-        return none;
-    }
-    GlyphCacheEntry& slot = gGlyphCache[gGlyphCacheNext];
-    gGlyphCacheNext = (gGlyphCacheNext + 1) % gGlyphCache.size();
-    slot.Mask = std::move(*mask);
-    slot.Font = font;
-    slot.Text = text;
-    slot.Used = true;
-    return slot.Mask;
-}
 
 TRect DrawOp::Extent() const {
     switch (Op) {

@@ -77,11 +77,6 @@ struct KeptOffKey {
 void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit,
                const KeptOffKey* kept = nullptr);
 
-// Glyph coverage for a text run, cached: the overlay draws the same few number texts at every
-// tick.
-const TextMask& GlyphsFor(const FontSpec& font, const std::string& text);
-void ClearGlyphCache();
-
 class TCanvas {
   public:
     TCanvas() = default;

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Application.h"
+#include "GlyphCache.h"
 #include "Runtime.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
 #include "Runtime.h"
 
-#include "Canvas.h"
+#include "GlyphCache.h"
 #include "VersionInfo.h"
 
 #include <stdexcept>

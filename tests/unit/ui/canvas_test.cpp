@@ -1,5 +1,6 @@
 // The drawing rules every picture and paint relies on.
 #include "ui/Canvas.h"
+#include "ui/GlyphCache.h"
 #include "ui/Runtime.h"
 #include "ui/headless/HeadlessPlatform.h"
 
@@ -164,6 +165,7 @@ TEST_F(CanvasTest, TextWithClearBrushDrawsOnlyGlyphsAndSolidBrushFillsTheCells) 
 
 // A text recorded into a display list (as every paint of a form is) is rendered once, in the
 // canvas's font, and the pen ends just past it: the glyph lookup is the costly part of a text.
+// (Numbers are set from their characters: see glyph_cache_test.cpp.)
 TEST_F(CanvasTest, RecordedTextIsRenderedOnceInItsFontAndMovesThePenPastIt) {
     ClearGlyphCache();
     platform.RenderedTexts.clear();
@@ -171,12 +173,12 @@ TEST_F(CanvasTest, RecordedTextIsRenderedOnceInItsFontAndMovesThePenPastIt) {
     TCanvas canvas;
     canvas.BindRecorder(list, {5, 5}, {0, 0, 100, 40});
     canvas.Font.Name = "MS Gothic";
-    canvas.TextOut(3, 4, "123");
+    canvas.TextOut(3, 4, "x=3");
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(platform.RenderedTexts.size(), 1u);
     EXPECT_EQ(platform.RenderedTexts[0].first, (FontSpec{FontRole::Figures, -11}));
-    EXPECT_EQ(platform.RenderedTexts[0].second, "123");
-    const TextMask mask = platform.RenderText({FontRole::Figures, -11}, "123").value();
+    EXPECT_EQ(platform.RenderedTexts[0].second, "x=3");
+    const TextMask mask = platform.RenderText({FontRole::Figures, -11}, "x=3").value();
     EXPECT_EQ(canvas.PenPos(), (TPoint{3 + mask.Width, 4}));
 }
 

@@ -1,6 +1,7 @@
 // The compositor's rules: how areas to recompose merge, and that a paint composes what differs
 // from the last one and nothing else.
 #include "ui/Compositor.h"
+#include "ui/GlyphCache.h"
 #include "ui/Runtime.h"
 #include "ui/headless/HeadlessPlatform.h"
 
