@@ -2,19 +2,23 @@
 # Installs what building and testing Quorvel needs on Debian 12, only what is missing.
 # Safe to run again: every step checks first, and with everything in place it takes a moment.
 #
-# Usage: scripts/install-deps.sh [--fuzz] [--screenshot]
+# Usage: scripts/install-deps.sh [--linux] [--fuzz] [--screenshot]
+#   --linux       only what building and running the native Linux program needs (./run): no
+#                 Wine, no MinGW, no test frameworks
 #   --fuzz        also what the fuzz build needs (preset fuzz, bench/fuzz_version.sh)
 #   --screenshot  also what scripts/screenshot.sh needs to draw a desktop and take the picture
 set -euo pipefail
 
+linux=0
 fuzz=0
 screenshot=0
 for arg in "$@"; do
   case "$arg" in
+  --linux) linux=1 ;;
   --fuzz) fuzz=1 ;;
   --screenshot) screenshot=1 ;;
   *)
-    echo "usage: scripts/install-deps.sh [--fuzz] [--screenshot]" >&2
+    echo "usage: scripts/install-deps.sh [--linux] [--fuzz] [--screenshot]" >&2
     exit 2
     ;;
   esac
@@ -23,9 +27,16 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
+# The native Linux program: GTK 3 and X11 with the RandR and SHAPE extensions, and a font that
+# has the Japanese forms of the palette's texts.
+linux_pkgs=(
+  cmake g++ make pkg-config
+  libgtk-3-dev libx11-dev libxrandr-dev libxext-dev fonts-noto-cjk
+)
 # git: the format check lists the repository's files with it, and the package target takes the
 # commit's time for the ZIP's entries from it.
 pkgs=(
+  "${linux_pkgs[@]}"
   git cmake g++ make clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
@@ -33,6 +44,9 @@ pkgs=(
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev libxext-dev
   fonts-ipafont-gothic locales
 )
+if ((linux)); then
+  pkgs=("${linux_pkgs[@]}")
+fi
 # The fuzz build alone needs clang, and with it the runtimes of libFuzzer and of clang's
 # sanitizers, which clang only recommends. ./test and ./run build with gcc and do without them,
 # so they come only when asked for. The runtimes belong to one clang version, which the preset
@@ -60,7 +74,7 @@ apt_install() {
 }
 
 # Wine runs the 32-bit program with 32-bit Linux libraries.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ((!linux)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
 
@@ -69,6 +83,11 @@ for p in "${pkgs[@]}"; do
   installed "$p" || missing+=("$p")
 done
 ((${#missing[@]} == 0)) || apt_install "${missing[@]}"
+
+# The rest is for Wine.
+if ((linux)); then
+  exit 0
+fi
 
 # Wine shows Japanese only when glibc can load a Japanese locale; without it Wine falls back to
 # code page 1252 and draws the palette's texts as boxes.
