@@ -83,6 +83,13 @@ int RunMessageDialog(GtkPlatform& platform, GtkWindow* owner, const MessageDialo
     GtkWidget* dialog = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
                                                "%s", WithLineFeeds(params.Text).c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), params.Caption.c_str());
+    // Its text can be selected and copied, as a Windows message box's can.
+    GList* texts = gtk_container_get_children(
+        GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+    for (GList* t = texts; t != nullptr; t = t->next)
+        if (GTK_IS_LABEL(t->data))
+            gtk_label_set_selectable(GTK_LABEL(t->data), TRUE);
+    g_list_free(texts);
     for (std::size_t i = 0; i < params.Buttons.size(); ++i)
         gtk_dialog_add_button(GTK_DIALOG(dialog), params.Buttons[i].c_str(), static_cast<int>(i));
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), params.DefaultButton);
