@@ -75,22 +75,22 @@ compare() {
   fi
   printf '  %s\n    A %s\n    B %s\n    %s\n' "$name" "$sum_a" "$sum_b" "$verdict"
 }
-# Compares the file at `path` (a glob matching one file) under each build's folder.
+# Compares the file named `name` (a pattern that matches one file) in `folder` of each build.
 compare_built() {
-  local a b
-  a=$(ls "$first"/$1)
-  b=$(ls "$second"/$1)
-  compare "${a#"$first"/}" "$a" "$b"
+  local folder=$1 name=$2 a b
+  a=$(find "$first/$folder" -maxdepth 1 -name "$name")
+  b=$(find "$second/$folder" -maxdepth 1 -name "$name")
+  compare "$folder/$(basename "$a")" "$a" "$b"
 }
 for preset in "${presets[@]}"; do
   case "$preset" in
   win)
-    compare_built build/win/quorvel.exe
-    compare_built 'build/win/package/quorvel-*-win32.zip'
+    compare_built build/win quorvel.exe
+    compare_built build/win/package 'quorvel-*-win32.zip'
     ;;
   linux)
-    compare_built build/linux/quorvel
-    compare_built 'build/linux/package/quorvel_*.deb'
+    compare_built build/linux quorvel
+    compare_built build/linux/package 'quorvel_*.deb'
     ;;
   esac
 done

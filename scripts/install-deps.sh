@@ -6,7 +6,7 @@
 #   --linux       only what building and running the native Linux program needs (./run): no
 #                 Wine, no MinGW, no test frameworks
 #   --fuzz        also what the fuzz build needs (preset fuzz, bench/fuzz_version.sh)
-#   --screenshot  also what scripts/screenshot.sh needs to draw a desktop and take the picture
+#   --screenshot  also what scripts/screenshot.sh needs to draw a desktop and take the pictures
 set -euo pipefail
 
 linux=0
@@ -57,9 +57,10 @@ fi
 if ((fuzz)); then
   pkgs+=(clang-14 libclang-rt-14-dev)
 fi
-# Only the screenshot draws pictures and reads the screen into a file, with ImageMagick.
+# Only the screenshot draws pictures and reads the screen into a file, with ImageMagick; with
+# --linux it also needs the X server and the input tool that the full set has anyway.
 if ((screenshot)); then
-  pkgs+=(imagemagick)
+  pkgs+=(imagemagick xvfb xdotool)
 fi
 
 installed() {
