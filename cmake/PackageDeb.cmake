@@ -1,6 +1,7 @@
 # The package for Debian 12 and the systems built on it, made by the target "package" of the
 # preset linux (cpack, generator DEB) into build/linux/package/: quorvel_<version>_<arch>.deb,
-# which installs
+# with its SHA-256 sum beside it in quorvel_<version>_<arch>.deb.sha256 (for sha256sum -c). The
+# package installs
 #   /usr/bin/quorvel                                  the program, as the build made it
 #   /usr/share/applications/quorvel.desktop           its entry in the desktop's menus
 #   /usr/share/icons/hicolor/NxN/apps/quorvel.png     the icon's images at 16, 32 and 48 pixels,
@@ -73,6 +74,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaged.cmake)
 # CPack hands its scripts only variables named CPACK_*.
 set(CPACK_QUORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
