@@ -17,7 +17,7 @@
 # whenever: the program carries no folder of the build machine (Reproducible.cmake); cpack sorts
 # the package's files and gives them root as owner; PackageStaged.cmake fixes their permissions
 # and sets SOURCE_DATE_EPOCH (by default the commit's time), which cpack gives every entry as its
-# time.
+# time; PackageDebModes.cmake fixes the modes of the archive's three members.
 install(TARGETS quorvel RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quorvel.desktop DESTINATION share/applications)
 foreach(size 16 32 48)
@@ -76,6 +76,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaged.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageDebModes.cmake)
 # CPack hands its scripts only variables named CPACK_*.
 set(CPACK_QUORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)
