@@ -207,7 +207,7 @@ take_picture() {
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${width}x${height}x24" \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  wait_for 30 "Xvfb's start" grep -q '^[0-9][0-9]*$' "$work/display"
+  wait_for 30 "Xvfb's start" grep -qs '^[0-9][0-9]*$' "$work/display"
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
 
