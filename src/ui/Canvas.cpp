@@ -73,6 +73,10 @@ TRect DrawOp::Extent() const {
     return {};
 }
 
+bool DrawOp::Uniform() const {
+    return Op == Fill || (Op == Line && AxisAligned(*this));
+}
+
 void Rasterize(const DrawOp& op, TBitmap& target, const TRect& limit, const KeptOffKey* kept) {
     const TRect bound = op.Clip.Intersect(limit).Intersect(target.BoundsRect());
     if (bound.IsEmpty())

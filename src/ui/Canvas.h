@@ -60,6 +60,10 @@ struct DrawOp {
 
     // The pixels this op may touch, within its clip.
     TRect Extent() const;
+    // Whether the op paints every pixel of its Extent() one way, whatever its place in it: a
+    // fill, or a line along a row or a column. Two such ops that differ only in where they stand
+    // paint the same on the pixels both cover.
+    bool Uniform() const;
     friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 

@@ -14,6 +14,25 @@ bool Touching(const TRect& a, const TRect& b) {
     return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
 }
 
+// Whether two ops paint the same on every pixel that both cover, so that only the pixels one of
+// them covers can differ: the same uniform op, moved or resized.
+bool SameButPlace(const DrawOp& a, const DrawOp& b) {
+    return a.Op == b.Op && a.Uniform() && b.Uniform() && a.Mode == b.Mode && a.Pixel == b.Pixel;
+}
+
+// Adds the pixels of `a` that are not in `b`: up to four rectangles around their overlap.
+void AddDifference(DirtyAreas& dirty, const TRect& a, const TRect& b) {
+    const TRect overlap = a.Intersect(b);
+    if (overlap.IsEmpty()) {
+        dirty.Add(a);
+        return;
+    }
+    dirty.Add({a.Left, a.Top, a.Right, overlap.Top});
+    dirty.Add({a.Left, overlap.Bottom, a.Right, a.Bottom});
+    dirty.Add({a.Left, overlap.Top, overlap.Left, overlap.Bottom});
+    dirty.Add({overlap.Right, overlap.Top, a.Right, overlap.Bottom});
+}
+
 } // namespace
 
 // ---- DirtyAreas -------------------------------------------------------------------------
@@ -84,6 +103,12 @@ void Compositor::Diff() {
             const DrawOp* b = k < n->Count ? &newOps[n->First + k] : nullptr;
             if (a != nullptr && b != nullptr && *a == *b)
                 continue;
+            if (a != nullptr && b != nullptr && SameButPlace(*a, *b)) {
+                // A line whose end moved: its ends, not its whole length.
+                AddDifference(FDirty, a->Extent(), b->Extent());
+                AddDifference(FDirty, b->Extent(), a->Extent());
+                continue;
+            }
             if (a != nullptr)
                 FDirty.Add(a->Extent());
             if (b != nullptr)

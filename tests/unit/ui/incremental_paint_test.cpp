@@ -355,4 +355,22 @@ TEST_F(OverlayTickCost, OnePixelMoveWithBothLinesComposesUnderTwoPercent) {
     EXPECT_LT(window.PresentedPixels() - presented, FramePixels() / 50);
 }
 
+// A vertical move shifts the horizontal line to another row but only moves the gap in the
+// vertical line: the vertical line's column is composed at the gap's ends, not down its length.
+TEST_F(OverlayTickCost, VerticalMoveComposesTheVerticalLineOnlyAtItsGapsEnds) {
+    run.Platform.PressSpaceOn(Form2->CB1->Caption());
+    run.Platform.PressSpaceOn(Form2->CB2->Caption());
+    run.Platform.SetCursorPos({700, 400});
+    run.Tick();
+    ASSERT_EQ(run.Overlay(700, 100), clNavy);
+    run.Platform.SetCursorPos({700, 401});
+    run.Tick();
+    EXPECT_EQ(run.Overlay(100, 401), clNavy);
+    EXPECT_EQ(run.Overlay(700, 401 - 26), clNavy);
+    EXPECT_NE(run.Overlay(700, 401 - 25), clNavy);
+    // The two rows of the horizontal line, the vertical ruler's readout and marker: well under
+    // the vertical line's length.
+    EXPECT_LT(Form1->LastComposedPixels(), 2LL * Form1->ClientWidth() + Form1->ClientHeight() / 4);
+}
+
 } // namespace
