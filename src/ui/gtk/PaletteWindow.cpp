@@ -240,8 +240,11 @@ void PaletteWindow::SetStayOnTop(bool on) {
     gtk_window_set_keep_above(GTK_WINDOW(FWindow), on);
 }
 
+// GTK gives a window that it shows the first focusable control; a form on Windows shows with no
+// control focused, so that its first Tab goes to the first control of the tab order.
 void PaletteWindow::Show(bool activate) {
     gtk_widget_show_all(FWindow);
+    gtk_window_set_focus(GTK_WINDOW(FWindow), nullptr);
     if (activate)
         gtk_window_present(GTK_WINDOW(FWindow));
     FVisible = true;

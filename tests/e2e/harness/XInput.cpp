@@ -1,7 +1,9 @@
 #include "XInput.h"
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace e2e {
@@ -62,6 +64,24 @@ void XInput::TapKey(KeySym key, std::initializer_list<KeySym> modifiers) {
     ReleaseKey(key);
     for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
         ReleaseKey(*it);
+    }
+}
+
+void XInput::Type(const std::string& text) {
+    for (const char c : text) {
+        // The key syms of printable ASCII are the characters' codes.
+        const auto key = static_cast<KeySym>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(FX.Raw(), key);
+        if (code == 0) {
+            throw HarnessError(std::string("no key types '") + c + "'");
+        }
+        if (XkbKeycodeToKeysym(FX.Raw(), code, 0, 0) == key) {
+            TapKey(key);
+        } else if (XkbKeycodeToKeysym(FX.Raw(), code, 0, 1) == key) {
+            TapKey(key, {XK_Shift_L});
+        } else {
+            throw HarnessError(std::string("no key types '") + c + "' on its first two levels");
+        }
     }
 }
 

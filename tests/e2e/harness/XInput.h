@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace e2e {
 
@@ -30,6 +31,9 @@ class XInput {
     // Holds the modifiers, taps the key, lets the modifiers go (e.g. TapKey(XK_F4, {XK_Alt_L}),
     // with the key syms of <X11/keysym.h>).
     void TapKey(KeySym key, std::initializer_list<KeySym> modifiers = {});
+    // Types printable ASCII text, with Shift where the keyboard map has a character on a key's
+    // second level ('#' on a US keyboard).
+    void Type(const std::string& text);
 
     // Gives the window the keyboard focus; false if the server does not report it by the
     // deadline.
