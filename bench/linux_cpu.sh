@@ -14,6 +14,9 @@
 #   `bench/linux_cpu.sh xshape_probe` measures the probe against itself and
 #   `bench/linux_cpu.sh xshape_probe --rescan` a probe that rescans its whole picture at each
 #   move.
+#   A PROGRAM named quorvel is first brought to what the probe draws: both cross-hair lines on
+#   (its palette's two line check boxes, the palette at its start place with no window manager)
+#   and the horizontal ruler dragged out of the L, so that both corner-gap figures show.
 set -euo pipefail
 
 if (($# < 1)); then
@@ -86,6 +89,15 @@ start() {
     sleep 1
 }
 
+# Clicks the palette's "横ライン表示" and "縦ライン表示" (client 6,24 and 6,47, 80 x 17, the
+# palette's corner at 35,35) and drags the horizontal ruler by its (576, 12) to (124, 200).
+set_up_quorvel() {
+    xdotool mousemove 81 67 click 1 mousemove 81 90 click 1
+    xdotool mousemove 600 12 mousedown 1 mousemove 650 100 mousemove 700 212 mouseup 1
+    xdotool mousemove 1500 800
+    sleep 1
+}
+
 stop() {
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
@@ -98,6 +110,7 @@ stop() {
 figures=()
 measure() {
     start "$@"
+    [[ $(basename "$1") == quorvel ]] && set_up_quorvel
     figures=()
     local moves=0
     for phase in still moving; do

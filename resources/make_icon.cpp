@@ -5,9 +5,15 @@
 //
 // The icon is drawn here rather than kept as a binary so that it can be read, reviewed and
 // changed like any other source. This program runs on the build machine, not on the target, so
-// it uses nothing but the standard library and writes every field in little-endian order itself.
+// it uses nothing but the standard library and writes every field itself, in the byte order
+// each format asks for.
+//
+// The same images also come as PNG files, one per size, for the Linux program: its windows and
+// the desktop's icon theme show exactly the pixels the Windows program carries. Their pixels are
+// stored, not compressed (the largest image is 9 KB raw), so no compression library is needed.
 //
 // Usage: make_icon OUTPUT.ico
+//        make_icon --png FOLDER    writes FOLDER/quorvel-48.png, quorvel-32.png and quorvel-16.png
 
 #include <algorithm>
 #include <array>
@@ -15,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -179,6 +186,11 @@ class Writer {
         U16(static_cast<std::uint16_t>(v));
         U16(static_cast<std::uint16_t>(v >> 16));
     }
+    void U32BigEndian(std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            U8(static_cast<std::uint8_t>(v >> shift));
+        }
+    }
     void Bytes(const std::uint8_t* first, std::size_t count) {
         bytes_.insert(bytes_.end(), first, first + count);
     }
@@ -221,11 +233,119 @@ std::vector<std::uint8_t> EncodeImage(int size, const std::vector<std::uint8_t>&
     return w.Data();
 }
 
+// The CRC-32 that PNG chunks end with (ISO 3309, the polynomial reflected as 0xEDB88320).
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t first) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = first; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// The checksum that ends a zlib stream, over the uncompressed bytes.
+std::uint32_t Adler32(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (std::uint8_t byte : bytes) {
+        a = (a + byte) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    return (b << 16) | a;
+}
+
+// A zlib stream of stored deflate blocks (type 0: a length, its complement, the bytes as they
+// are), which every PNG reader inflates like any other.
+std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
+    constexpr std::size_t kMaxBlock = 65535;
+    Writer w;
+    w.U8(0x78); // deflate, 32 KB window
+    w.U8(0x01); // no preset dictionary; the header, read as a big-endian number, divides by 31
+    std::size_t at = 0;
+    do {
+        const std::size_t count = std::min(kMaxBlock, raw.size() - at);
+        const bool last = at + count == raw.size();
+        w.U8(last ? 1 : 0);
+        w.U16(static_cast<std::uint16_t>(count));
+        w.U16(static_cast<std::uint16_t>(~count));
+        w.Bytes(raw.data() + at, count);
+        at += count;
+    } while (at < raw.size());
+    w.U32BigEndian(Adler32(raw));
+    return w.Data();
+}
+
+void PngChunk(Writer& w, std::string_view type, const std::vector<std::uint8_t>& data) {
+    w.U32BigEndian(static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = w.Data().size();
+    w.Bytes(reinterpret_cast<const std::uint8_t*>(type.data()), type.size());
+    w.Bytes(data.data(), data.size());
+    w.U32BigEndian(Crc32(w.Data(), start));
+}
+
+// One image as a PNG file: 8-bit RGBA with straight alpha, as the icon's pixels are, each row
+// unfiltered (filter type 0).
+std::vector<std::uint8_t> EncodePng(int size, const std::vector<std::uint8_t>& bgra) {
+    const auto n = static_cast<std::size_t>(size);
+    Writer header;
+    header.U32BigEndian(static_cast<std::uint32_t>(n)); // width
+    header.U32BigEndian(static_cast<std::uint32_t>(n)); // height
+    header.U8(8);                                       // bits per channel
+    header.U8(6);                                       // colour type: RGBA
+    header.U8(0);                                       // compression: deflate
+    header.U8(0);                                       // filter method: adaptive
+    header.U8(0);                                       // no interlace
+    std::vector<std::uint8_t> rows;
+    for (std::size_t y = 0; y < n; ++y) {
+        rows.push_back(0);
+        for (std::size_t x = 0; x < n; ++x) {
+            const std::uint8_t* pixel = &bgra[(y * n + x) * 4];
+            rows.insert(rows.end(), {pixel[2], pixel[1], pixel[0], pixel[3]});
+        }
+    }
+    constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Writer w;
+    for (std::uint8_t byte : kSignature) {
+        w.U8(byte);
+    }
+    PngChunk(w, "IHDR", header.Data());
+    PngChunk(w, "IDAT", StoredZlib(rows));
+    PngChunk(w, "IEND", {});
+    return w.Data();
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int WritePngs(const std::string& folder) {
+    for (int size : kSizes) {
+        const std::string path = folder + "/quorvel-" + std::to_string(size) + ".png";
+        if (!WriteFile(path, EncodePng(size, Render(size)))) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--png") {
+        return WritePngs(argv[2]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
+        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n       make_icon --png FOLDER\n");
         return 2;
     }
     std::vector<std::vector<std::uint8_t>> images;
@@ -253,13 +373,5 @@ int main(int argc, char** argv) {
         w.Bytes(image.data(), image.size());
     }
 
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(w.Data().data()),
-              static_cast<std::streamsize>(w.Data().size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return WriteFile(argv[1], w.Data()) ? 0 : 1;
 }

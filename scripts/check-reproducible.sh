@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Checks that the release builds reproducibly: builds quorvel.exe and the package (preset win,
-# target package) twice from the commit that is checked out, each time in a fresh clone in a
-# folder of its own, one after the other, and compares the two exes and the two ZIPs byte for
-# byte. The two builds differ in everything that must not matter: the folder (and the length of
-# its path), the time of the build, the time zone and the umask. It prints the SHA-256 sum of
-# each file from each build, and fails when any pair differs.
+# Checks that the releases build reproducibly: builds the packages twice from the commit that is
+# checked out, each time in a fresh clone in a folder of its own, one after the other, and
+# compares what the two builds made byte for byte: quorvel.exe and its ZIP (preset win, target
+# package), and the Linux program and its .deb (preset linux, target package). The two builds
+# differ in everything that must not matter: the folder (and the length of its path), the time
+# of the build, the time zone and the umask. It prints the SHA-256 sum of each file from each
+# build, and fails when any pair differs.
 #
 # Not part of ./test, since it builds twice; ./test checks the cheap part on every run (the test
 # reproducible_exe: no link time and no folder of the build machine in the exe).
 #
-# Usage: scripts/check-reproducible.sh
+# Usage: scripts/check-reproducible.sh [win|linux]
+#   Both releases by default; win or linux builds and compares that one alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+presets=(win linux)
+case "${1:-}" in
+"") ;;
+win | linux) presets=("$1") ;;
+*)
+  echo "usage: scripts/check-reproducible.sh [win|linux]" >&2
+  exit 2
+  ;;
+esac
 
 scripts/install-deps.sh
 commit=$(git rev-parse HEAD)
@@ -23,7 +35,7 @@ fi
 work=$(mktemp -d /tmp/quorvel-reproducible.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Clones the commit into `folder` and builds the package there, with the given time zone and
+# Clones the commit into `folder` and builds the packages there, with the given time zone and
 # umask, logging to `folder`.log.
 build_in() {
   local folder=$1 zone=$2 mask=$3
@@ -33,7 +45,9 @@ build_in() {
     cd "$folder"
     umask "$mask"
     export TZ=$zone
-    cmake --preset win && cmake --build --preset win --target package
+    for preset in "${presets[@]}"; do
+      cmake --preset "$preset" && cmake --build --preset "$preset" --target package || exit 1
+    done
   ) >"$folder.log" 2>&1; then
     echo "check-reproducible: the build in $folder failed; its log:" >&2
     tail -n 30 "$folder.log" >&2
@@ -61,10 +75,25 @@ compare() {
   fi
   printf '  %s\n    A %s\n    B %s\n    %s\n' "$name" "$sum_a" "$sum_b" "$verdict"
 }
-compare quorvel.exe "$first/build/win/quorvel.exe" "$second/build/win/quorvel.exe"
-zip_a=$(ls "$first"/build/win/package/quorvel-*-win32.zip)
-zip_b=$(ls "$second"/build/win/package/quorvel-*-win32.zip)
-compare "$(basename "$zip_a")" "$zip_a" "$zip_b"
+# Compares the file named `name` (a pattern that matches one file) in `folder` of each build.
+compare_built() {
+  local folder=$1 name=$2 a b
+  a=$(find "$first/$folder" -maxdepth 1 -name "$name")
+  b=$(find "$second/$folder" -maxdepth 1 -name "$name")
+  compare "$folder/$(basename "$a")" "$a" "$b"
+}
+for preset in "${presets[@]}"; do
+  case "$preset" in
+  win)
+    compare_built build/win quorvel.exe
+    compare_built build/win/package 'quorvel-*-win32.zip'
+    ;;
+  linux)
+    compare_built build/linux quorvel
+    compare_built build/linux/package 'quorvel_*.deb'
+    ;;
+  esac
+done
 
 if ((status)); then
   echo "check-reproducible: the two builds differ"

@@ -6,7 +6,7 @@
 #   --linux       only what building and running the native Linux program needs (./run): no
 #                 Wine, no MinGW, no test frameworks
 #   --fuzz        also what the fuzz build needs (preset fuzz, bench/fuzz_version.sh)
-#   --screenshot  also what scripts/screenshot.sh needs to draw a desktop and take the picture
+#   --screenshot  also what scripts/screenshot.sh needs to draw a desktop and take the pictures
 set -euo pipefail
 
 linux=0
@@ -28,17 +28,20 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 # The native Linux program: GTK 3 and X11 with the RandR and SHAPE extensions, and a font that
-# has the Japanese forms of the palette's texts.
+# has the Japanese forms of the palette's texts. Its .deb (the target package) takes its
+# dependencies from dpkg-shlibdeps, in dpkg-dev.
 linux_pkgs=(
   cmake g++ make pkg-config
   libgtk-3-dev libx11-dev libxrandr-dev libxext-dev fonts-noto-cjk
+  dpkg-dev
 )
-# git: the format check lists the repository's files with it, and the package target takes the
-# commit's time for the ZIP's entries from it.
+# git: the format check lists the repository's files with it, and the package targets take the
+# commit's time for the packages' entries from it. zlib: the unit test that reads the icon's PNG
+# files. desktop-file-utils: the check of the .deb's menu entry.
 pkgs=(
   "${linux_pkgs[@]}"
   git cmake g++ make clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev desktop-file-utils
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 wine64
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev libxext-dev
@@ -54,9 +57,10 @@ fi
 if ((fuzz)); then
   pkgs+=(clang-14 libclang-rt-14-dev)
 fi
-# Only the screenshot draws pictures and reads the screen into a file, with ImageMagick.
+# Only the screenshot draws pictures and reads the screen into a file, with ImageMagick; with
+# --linux it also needs the X server and the input tool that the full set has anyway.
 if ((screenshot)); then
-  pkgs+=(imagemagick)
+  pkgs+=(imagemagick xvfb xdotool)
 fi
 
 installed() {

@@ -102,6 +102,12 @@ GtkPlatform::GtkPlatform(Display* display)
             },
             this);
     FText = std::make_unique<TextRenderer>();
+    ReadThemeColors();
+    g_signal_connect(gtk_settings_get_default(), "notify::gtk-theme-name",
+                     G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+                         static_cast<GtkPlatform*>(self)->ReadThemeColors();
+                     }),
+                     this);
 }
 
 GtkPlatform::~GtkPlatform() {
@@ -208,9 +214,14 @@ TRect GtkPlatform::WorkArea() {
     return TRect::FromSize(corner.X, corner.Y, area.Width(), area.Height());
 }
 
-// The theme's own colours: its window background for the face, its text colour, and edges that
-// stand out from the face the way Windows' do.
 TColor GtkPlatform::SystemColor(ColorRole role) {
+    return FColors[static_cast<std::size_t>(role)];
+}
+
+// The theme's own colours: its window background for the face, its text colour, and edges that
+// stand out from the face the way Windows' do. Read once per theme: the toolkit asks at every
+// paint.
+void GtkPlatform::ReadThemeColors() {
     GtkWidgetPath* path = gtk_widget_path_new();
     gtk_widget_path_append_type(path, GTK_TYPE_WINDOW);
     GtkStyleContext* style = gtk_style_context_new();
@@ -220,17 +231,11 @@ TColor GtkPlatform::SystemColor(ColorRole role) {
     gtk_style_context_lookup_color(style, "theme_fg_color", &text);
     g_object_unref(style);
     gtk_widget_path_unref(path);
-    switch (role) {
-    case ColorRole::WindowText:
-        return FromRgba(text);
-    case ColorRole::ButtonHighlight:
-        return clWhite;
-    case ColorRole::ButtonShadow:
-        return FromRgba({face.red * 2 / 3, face.green * 2 / 3, face.blue * 2 / 3, 1});
-    case ColorRole::ButtonFace:
-        break;
-    }
-    return FromRgba(face);
+    FColors[static_cast<std::size_t>(ColorRole::WindowText)] = FromRgba(text);
+    FColors[static_cast<std::size_t>(ColorRole::ButtonFace)] = FromRgba(face);
+    FColors[static_cast<std::size_t>(ColorRole::ButtonHighlight)] = clWhite;
+    FColors[static_cast<std::size_t>(ColorRole::ButtonShadow)] =
+        FromRgba({face.red * 2 / 3, face.green * 2 / 3, face.blue * 2 / 3, 1});
 }
 
 std::optional<TextMask> GtkPlatform::RenderText(const FontSpec& font, std::string_view utf8) {

@@ -12,6 +12,7 @@
 #include "ui/LeakCounter.h"
 
 #include <X11/Xlib.h>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ class GtkPlatform final : public IPlatform {
     bool HandleEvent(const XEvent& event);
     void ScreenChanged();
     void SettingsChanged();
+    void ReadThemeColors();
 
     Display* FDisplay;
     XScreen FScreen;
@@ -105,6 +107,7 @@ class GtkPlatform final : public IPlatform {
     std::vector<OverlayWindow*> FOverlays;
     std::vector<PaletteWindow*> FPalettes;
     std::unique_ptr<TextRenderer> FText;
+    std::array<TColor, 4> FColors{}; // by ColorRole
 };
 
 } // namespace ui::gtk

@@ -108,7 +108,6 @@ void OverlayWindow::SetStayOnTop(bool on) {
 bool OverlayWindow::SetColorKey(TColor key) {
     FShape.emplace(ColorToPixel(key));
     XShapeCombineRectangles(FDisplay, FWindow, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, YXBanded);
-    XShapeCombineRectangles(FDisplay, FWindow, ShapeInput, 0, 0, nullptr, 0, ShapeSet, YXBanded);
     Invalidate({0, 0, FBounds.Width(), FBounds.Height()});
     return true;
 }
@@ -199,8 +198,9 @@ void OverlayWindow::Present() {
     XFlush(FDisplay);
 }
 
-// One request for the visible shape and one for the input shape, only when the presented
-// rectangles changed it. The exposures it causes come from before the puts that follow.
+// One request, only when the presented rectangles changed the shape: the bounding shape, which
+// also bounds where the window takes input (the input shape, left whole, is cut to it). The
+// exposures it causes come from before the puts that follow.
 void OverlayWindow::Reshape() {
     if (!FShape)
         return;
@@ -214,7 +214,6 @@ void OverlayWindow::Reshape() {
     const int count = static_cast<int>(bands.size());
     XShapeCombineRectangles(FDisplay, FWindow, ShapeBounding, 0, 0, rects, count, ShapeSet,
                             YXBanded);
-    XShapeCombineRectangles(FDisplay, FWindow, ShapeInput, 0, 0, rects, count, ShapeSet, YXBanded);
 }
 
 void OverlayWindow::HandleEvent(const XEvent& event) {
