@@ -20,7 +20,7 @@ enum class Answer { OkButton, CancelButton, Enter, Escape, CloseBox };
 // The desktops where a way exists, as flags.
 enum Where : unsigned {
     kExe = 1,
-    kNative = 2,              // without a window manager
+    kNative = 2, // without a window manager
     kNativeUnderOpenbox = 4,
 };
 
@@ -139,8 +139,7 @@ const Closing kClosings[] = {
     {"AltF4", Way::AltF4, Answer::Escape, Answer::OkButton, kExe | kNativeUnderOpenbox},
     {"SystemMenuClose", Way::SystemMenuClose, Answer::CancelButton, Answer::Enter, kExe},
     {"CloseRequest", Way::CloseRequest, Answer::CloseBox, Answer::Enter, kNative},
-    {"CloseRequestRefusedWithEscape", Way::CloseRequest, Answer::Escape, Answer::OkButton,
-     kNative},
+    {"CloseRequestRefusedWithEscape", Way::CloseRequest, Answer::Escape, Answer::OkButton, kNative},
 };
 
 std::vector<Closing> On(unsigned where) {
@@ -151,7 +150,8 @@ std::vector<Closing> On(unsigned where) {
     return closings;
 }
 
-std::string ClosingName(const ::testing::TestParamInfo<std::tuple<Desktop::Options, Closing>>& info) {
+std::string
+ClosingName(const ::testing::TestParamInfo<std::tuple<Desktop::Options, Closing>>& info) {
     return std::get<1>(info.param).Name;
 }
 

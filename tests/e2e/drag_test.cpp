@@ -1,7 +1,7 @@
-// Dragging the rulers with the left button, as a person does it with the mouse, in either build: a ruler follows
-// the pointer, the grey corner-gap figure shows how far it stands from the L, dropped near the L
-// it snaps back beside the other ruler, and it stops at the screen's left and top edges. A
-// press of the right button only brings a ruler to the front.
+// Dragging the rulers with the left button, as a person does it with the mouse, in either build: a
+// ruler follows the pointer, the grey corner-gap figure shows how far it stands from the L, dropped
+// near the L it snaps back beside the other ruler, and it stops at the screen's left and top edges.
+// A press of the right button only brings a ruler to the front.
 #include "PaletteE2e.h"
 
 namespace {

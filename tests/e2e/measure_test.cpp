@@ -1,8 +1,8 @@
-// Live measurement on the real program, in either build: each ruler's inverting marker and number follow the
-// pointer, also while a dialog of the palette is open, a reading above the vertical ruler's zero
-// end shows at that end, and the cross-hair check boxes draw and take away the navy lines with
-// their gap around the pointer; below a panel at the top of the screen, markers and lines stay on
-// the pointer's screen row.
+// Live measurement on the real program, in either build: each ruler's inverting marker and number
+// follow the pointer, also while a dialog of the palette is open, a reading above the vertical
+// ruler's zero end shows at that end, and the cross-hair check boxes draw and take away the navy
+// lines with their gap around the pointer; below a panel at the top of the screen, markers and
+// lines stay on the pointer's screen row.
 #include "PaletteE2e.h"
 
 namespace {
@@ -39,7 +39,8 @@ TEST_P(Measure, MarkersInvertTheScaleAndNumbersFollowThePointer) {
                                        }));
         // The numbers begin just past the markers, in the window text colour above the ticks.
         EXPECT_TRUE(WaitForColourIn(X(), {p.X + 1, 1, 24, 9}, WindowText())) << "horizontal number";
-        EXPECT_FALSE(AnyOf(Grab(X(), {p.X - 25, 1, 24, 4}), WindowText())) << "text before the marker";
+        EXPECT_FALSE(AnyOf(Grab(X(), {p.X - 25, 1, 24, 4}), WindowText()))
+            << "text before the marker";
         EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, WindowText())) << "vertical number";
     }
 }

@@ -1,5 +1,5 @@
-// The palette's own controls under a person's hands, in either build: the raised edge that "?" and "x" show
-// while the pointer is on them, the keyboard on the check boxes (Tab in their order, Space
+// The palette's own controls under a person's hands, in either build: the raised edge that "?" and
+// "x" show while the pointer is on them, the keyboard on the check boxes (Tab in their order, Space
 // toggles the focused one, while a ruler follows its box only at a mouse release on it), and a
 // hidden ruler, whose place lets clicks through.
 #include "PaletteE2e.h"

@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(NativeOpenbox, PaletteCaption,
                          ::testing::Values(Desktop::Options::For(Build::Native, 96,
                                                                  WindowManager::Openbox)));
 INSTANTIATE_TEST_SUITE_P(NativeOpenboxAndPicom, PaletteCaption,
-                         ::testing::Values(Desktop::Options::For(
-                             Build::Native, 96, WindowManager::OpenboxAndPicom)));
+                         ::testing::Values(Desktop::Options::For(Build::Native, 96,
+                                                                 WindowManager::OpenboxAndPicom)));
 
 TEST_P(PaletteCaption, CaptionDragStopsAtEachScreenEdge) {
     const int width = FPalette->Geometry.Width, height = FPalette->Geometry.Height;
@@ -205,8 +205,8 @@ TEST_P(PaletteMoved, MovesAskedPastAnEdgeEndInsideTheScreen) {
         {{200, 300}, {200, 300}},
     };
     for (const auto& m : moves) {
-        SCOPED_TRACE(::testing::Message() << "asked for (" << m.Asked.first << ", "
-                                          << m.Asked.second << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "asked for (" << m.Asked.first << ", " << m.Asked.second << ")");
         RequestMove(X(), FPalette->Id, m.Asked.first, m.Asked.second);
         EXPECT_EQ(SettledPalette(m.Settled.first, m.Settled.second),
                   (Rect{m.Settled.first, m.Settled.second, width, height}));

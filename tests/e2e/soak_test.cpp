@@ -110,8 +110,7 @@ TEST_P(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     FKnown = Shown();
     // Windows' counts are the exe's alone.
     const bool exe = GetParam() == Build::Exe;
-    Sampler sampler(*FDesktop, FQuorvel.Pid(), FPaletteWin.Pid, exe && settings.WindowsCounts,
-                    csv);
+    Sampler sampler(*FDesktop, FQuorvel.Pid(), FPaletteWin.Pid, exe && settings.WindowsCounts, csv);
     ASSERT_EQ(PaletteOuter(), FPaletteOuter) << "X and Windows place the palette apart";
 
     const auto start = Clock::now();

@@ -10,7 +10,6 @@ namespace {
 
 using namespace e2e;
 
-
 // The rulers' readouts follow the pointer, so it waits at the bottom-right, away from the
 // columns and rows whose pixels the tests read.
 constexpr int kParkX = 1010;

@@ -27,8 +27,7 @@ struct Order {
 
 std::ostream& operator<<(std::ostream& out, const Order& order) {
     if (order.OverlayAbove)
-        out << "Windows lists the " << (*order.OverlayAbove ? "overlay" : "palette")
-            << " above, ";
+        out << "Windows lists the " << (*order.OverlayAbove ? "overlay" : "palette") << " above, ";
     return out << "the screen shows the " << (order.RulerShows ? "ruler" : "palette")
                << " where they overlap";
 }

@@ -30,10 +30,10 @@ bool Managed(XConnection& x, Window id) {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const bool has = XGetWindowProperty(x.Raw(), id, x.Intern("WM_STATE"), 0, 0, False,
-                                        AnyPropertyType, &type, &format, &count, &after,
-                                        &data) == Success &&
-                     type != 0;
+    const bool has =
+        XGetWindowProperty(x.Raw(), id, x.Intern("WM_STATE"), 0, 0, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        type != 0;
     if (data != nullptr) {
         XFree(data);
     }
