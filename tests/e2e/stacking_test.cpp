@@ -105,14 +105,17 @@ TEST_P(Stacking, OverlayLiesAboveThePaletteAndEachDialogLeavesTheOrderAsItFoundI
 
     const struct {
         const char* Dialog;
-        Point Control; // pressed and released, in the palette's client area
+        // Pressed and released, in the palette's client area: the panels low enough to lie
+        // below the ruler (rows 0 to 24) also where no caption lifts the client area, as on the
+        // native program's palette without a window manager.
+        Point Control;
         const char* Title;
         const char* NativeTitle;
         KeySym Answer;
     } cases[] = {
         {"the colour dialog, cancelled", {98, 114}, "色", "Quorvel", XK_Escape},
-        {"\"Close?\", refused", {95, 13}, "確認", "確認", XK_Escape},
-        {"the usage message, closed", {69, 13}, "Quorvel", "Quorvel", XK_Return},
+        {"\"Close?\", refused", {95, 20}, "確認", "確認", XK_Escape},
+        {"the usage message, closed", {69, 20}, "Quorvel", "Quorvel", XK_Return},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Dialog);

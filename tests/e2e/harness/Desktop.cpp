@@ -17,11 +17,20 @@ std::vector<std::string> WineCommand(const std::string& exe, const std::vector<s
     return argv;
 }
 
-// A window manager or a compositor is up once it has said so on the root window: the window
-// manager names its check window (EWMH), the compositor owns the screen's selection.
-bool WindowManagerUp(XConnection& x) {
-    return !x.Cardinals(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty();
+// The root window's property that openbox's startup command sets.
+constexpr const char* kOpenboxStarted = "QUORVEL_E2E_OPENBOX_STARTED";
+
+// Openbox names its check window (EWMH) early in its start, before it manages the windows that
+// are there and enters its event loop; a window mapped in between can stay unmapped, its map
+// request unanswered until some later event wakes openbox. What openbox runs after its start (its
+// --startup command) comes once it is ready: there, xprop sets a property on the root window.
+std::vector<std::string> OpenboxCommand() {
+    return {"openbox", "--sm-disable", "--startup",
+            std::string("xprop -root -f ") + kOpenboxStarted + " 32c -set " + kOpenboxStarted +
+                " 1"};
 }
+
+// A compositor is up once it owns the screen's selection.
 
 bool CompositorUp(XConnection& x) {
     return x.SelectionOwner("_NET_WM_CM_S0") != 0;
@@ -135,8 +144,9 @@ void Desktop::StartWindowManager() {
     output.Stdout = FManagerLog.Fd();
     output.Stderr = FManagerLog.Fd();
     output.StopSignal = SIGTERM;
-    FWindowManager = Process::Start({"openbox", "--sm-disable"}, environment, output);
-    if (!PollUntil([&] { return WindowManagerUp(FX); }, Deadline())) {
+    FWindowManager = Process::Start(OpenboxCommand(), environment, output);
+    if (!PollUntil([&] { return !FX.Cardinals(FX.Root(), kOpenboxStarted).empty(); },
+                   Deadline())) {
         throw HarnessError("openbox did not come up; it said:\n" + FManagerLog.Contents());
     }
     if (FOptions.Manager != WindowManager::OpenboxAndPicom) {
