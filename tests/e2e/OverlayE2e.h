@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace e2e {
@@ -66,6 +67,26 @@ class OverlayE2e : public ::testing::Test {
         FQuorvel = FDesktop->StartQuorvel();
         FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
         ASSERT_TRUE(FPalette) << "no palette window";
+        if (options.Manager != WindowManager::None) {
+            // The window manager frames the palette after it has shown, and the program then
+            // moves the frame's corner where the palette starts: (35, 35).
+            const Window id = FPalette->Id;
+            const auto framed = WaitForWindow(
+                X(),
+                [id](const XWindow& w) {
+                    return w.Id == id && !(w.Geometry == w.Client) && w.Geometry.X == 35 &&
+                           w.Geometry.Y == 35;
+                },
+                Deadline());
+            ASSERT_TRUE(framed) << "the palette's frame did not come to (35, 35):" << [&] {
+                std::ostringstream shown;
+                for (const XWindow& w : TopLevelWindows(X()))
+                    if (w.Id == id)
+                        shown << " " << w.Geometry << ", client " << w.Client;
+                return shown.str();
+            }();
+            FPalette = framed;
+        }
         // The rulers' frames at the work area's corner: the overlay is up and painted.
         const Rect area = options.WorkArea.value_or(Rect{0, 0, 1024, 768});
         ASSERT_TRUE(

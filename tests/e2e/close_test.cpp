@@ -45,7 +45,9 @@ class Close : public PaletteE2e,
         const auto [x, y] = PaletteCaption();
         FInput->Click(x, y);
         if (!FInput->Focus(FPalette->Id))
-            return ::testing::AssertionFailure() << "the palette did not take the focus";
+            return ::testing::AssertionFailure()
+                   << "the palette did not take the focus, which is on window 0x" << std::hex
+                   << FInput->FocusedWindow() << ":" << ShownText();
         return ::testing::AssertionSuccess();
     }
 

@@ -141,13 +141,28 @@ class PaletteCaption : public Palette {
         ASSERT_TRUE(w);
         FInput->MoveTo(w->Geometry.X + grabX, w->Geometry.Y + grabY);
         FInput->Press(1);
+        HandledByTheWindowManager();
         // Several steps, as a hand moves, so the move loop sees the drag begin.
         const int fromX = w->Geometry.X + grabX, fromY = w->Geometry.Y + grabY;
-        for (int step = 1; step <= 8; ++step)
+        for (int step = 1; step <= 8; ++step) {
             FInput->MoveTo(fromX + (pointerX - fromX) * step / 8,
                            fromY + (pointerY - fromY) * step / 8);
+            HandledByTheWindowManager();
+        }
         FInput->Release(1);
         X().Sync();
+    }
+
+    // A window manager (openbox) begins a move at the motion that passes its drag threshold,
+    // from where the pointer is then, and takes only the last of the motions that it finds
+    // waiting: a drag whose motions all arrive before it has begun the move would not move the
+    // window at all. So each step waits until the window manager has handled it, as it would
+    // between the motions of a hand.
+    void HandledByTheWindowManager() {
+        if (FDesktop->Manager() != WindowManager::None) {
+            ASSERT_TRUE(CatchUpWithWindowManager(X(), Deadline()))
+                << "the window manager did not answer";
+        }
     }
 };
 

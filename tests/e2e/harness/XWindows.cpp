@@ -164,4 +164,20 @@ void RequestClose(XConnection& x, Window client) {
     x.Sync();
 }
 
+bool CatchUpWithWindowManager(XConnection& x, const Deadline& deadline) {
+    const Window probe = XCreateSimpleWindow(x.Raw(), x.Root(), 0, 0, 1, 1, 0, 0, 0);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = probe;
+    event.xclient.message_type = x.Intern("_NET_REQUEST_FRAME_EXTENTS");
+    event.xclient.format = 32;
+    XSendEvent(x.Raw(), x.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    x.Sync();
+    const bool answered =
+        PollUntil([&] { return !x.Cardinals(probe, "_NET_FRAME_EXTENTS").empty(); }, deadline);
+    XDestroyWindow(x.Raw(), probe);
+    x.Sync();
+    return answered;
+}
+
 } // namespace e2e

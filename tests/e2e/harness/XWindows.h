@@ -55,6 +55,11 @@ bool WaitForNoWindow(XConnection& x, const WindowMatch& match, const Deadline& d
 // Asks for the client's outer corner at (x, y), as a window manager's move or `xdotool
 // windowmove` does: without a window manager the window moves at once, with one it decides.
 void RequestMove(XConnection& x, Window client, int screenX, int screenY);
+// Waits until the window manager has handled every event that the server sent it before now: it
+// asks the window manager for a new window's frame extents (_NET_REQUEST_FRAME_EXTENTS), which
+// the window manager answers in turn with the property _NET_FRAME_EXTENTS. False if no answer
+// comes by the deadline.
+bool CatchUpWithWindowManager(XConnection& x, const Deadline& deadline);
 // Sends the client a close request (WM_DELETE_WINDOW), as a window manager's close box, a task
 // bar's Close or Alt+F4 under a window manager does.
 void RequestClose(XConnection& x, Window client);
