@@ -57,14 +57,15 @@ inline ::testing::AssertionResult WaitForColourIn(XConnection& x, const Rect& ar
 class OverlayE2e : public ::testing::Test {
   protected:
     // Starts the build of the program that `options` names, on a desktop with these options of
-    // the default screen size, over a window beneath that fills the screen.
-    void Start(const Desktop::Options& options = {}) {
+    // the default screen size, over a window beneath that fills the screen; `process` says where
+    // its output goes.
+    void Start(const Desktop::Options& options = {}, const Process::Options& process = {}) {
         FDesktop = &Desktop::Shared(options);
         FBeneath.emplace(FDesktop->DisplayName(), Rect{0, 0, 1024, 768}, kBeneath,
                          options.Manager != WindowManager::None);
         FInput.emplace(X());
         FInput->MoveTo(1010, 750);
-        FQuorvel = FDesktop->StartQuorvel();
+        FQuorvel = FDesktop->StartQuorvel(process);
         FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
         ASSERT_TRUE(FPalette) << "no palette window";
         if (options.Manager != WindowManager::None) {

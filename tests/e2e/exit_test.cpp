@@ -5,7 +5,9 @@
 // OK, then WM_ENDSESSION); for the native program the signals with which a session or a terminal
 // ends it (SIGTERM, SIGINT, SIGHUP), which ask nothing. Each ends the program with exit code 0,
 // and between the request and the end no window opens but the "確認" question of the ways that
-// ask it: no error box, no "Unexpected Memory Leak" report.
+// ask it: no error box, no "Unexpected Memory Leak" report. And the native program that loses its
+// X connection (the server closed it, as `xkill` has it do) ends with exit code 1 and says why
+// in one line.
 #include "PaletteE2e.h"
 #include "PointerMover.h"
 
@@ -164,5 +166,24 @@ INSTANTIATE_TEST_SUITE_P(Native, ExitUnderLoad,
                          ::testing::Combine(::testing::Values(Build::Native),
                                             ::testing::ValuesIn(For(Build::Native))),
                          CaseName);
+
+class NativeLostConnection : public PaletteE2e {};
+
+TEST_F(NativeLostConnection, EndsWithCodeOneAndOneLineOnStandardError) {
+    const OutputFile output;
+    Process::Options process;
+    process.Stdout = output.Fd();
+    process.Stderr = output.Fd();
+    ASSERT_NO_FATAL_FAILURE(Start(Desktop::Options::For(Build::Native), process));
+    // Under way: the horizontal ruler's marker follows the pointer.
+    FInput->MoveTo(500, 400);
+    ASSERT_TRUE(WaitForPixel(X(), 500, 0, kYellow));
+
+    KillClientOf(X(), FPalette->Id);
+    const auto exitCode = FQuorvel.WaitForExit(Deadline());
+    ASSERT_TRUE(exitCode) << "still running without its X connection";
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_EQ(output.Contents(), "quorvel: lost the connection to the X server\n");
+}
 
 } // namespace

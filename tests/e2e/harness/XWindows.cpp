@@ -164,6 +164,11 @@ void RequestClose(XConnection& x, Window client) {
     x.Sync();
 }
 
+void KillClientOf(XConnection& x, Window window) {
+    XKillClient(x.Raw(), window);
+    x.Sync();
+}
+
 bool CatchUpWithWindowManager(XConnection& x, const Deadline& deadline) {
     const Window probe = XCreateSimpleWindow(x.Raw(), x.Root(), 0, 0, 1, 1, 0, 0, 0);
     XEvent event{};

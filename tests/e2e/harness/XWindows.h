@@ -55,6 +55,8 @@ bool WaitForNoWindow(XConnection& x, const WindowMatch& match, const Deadline& d
 // Asks for the client's outer corner at (x, y), as a window manager's move or `xdotool
 // windowmove` does: without a window manager the window moves at once, with one it decides.
 void RequestMove(XConnection& x, Window client, int screenX, int screenY);
+// Has the X server close the connection of the client that made the window, as `xkill` does.
+void KillClientOf(XConnection& x, Window window);
 // Waits until the window manager has handled every event that the server sent it before now: it
 // asks the window manager for a new window's frame extents (_NET_REQUEST_FRAME_EXTENTS), which
 // the window manager answers in turn with the property _NET_FRAME_EXTENTS. False if no answer
