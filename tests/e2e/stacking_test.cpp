@@ -2,7 +2,9 @@
 // start the overlay (topmost, colour-keyed, the whole work area) lies above the palette, so the
 // ruler shows over it; after any dialog both windows are back in the order they had just before
 // the dialog opened. In either build; the native program's overlay, which no window manager
-// stacks, puts itself below a dialog while it is open, and back on top once it has gone.
+// stacks, puts itself below a dialog while it is open, and back on top once it has gone. The
+// native program also under openbox, with and without the compositor picom, where each press on
+// the palette raises its frame, and the overlay must come back above it.
 //
 // Wine 8 without a window manager keeps two orders: Windows' Z order, and the stacking of its X
 // windows, which it changes only when a window becomes the topmost of all (a dialog's owner,
@@ -32,7 +34,7 @@ std::ostream& operator<<(std::ostream& out, const Order& order) {
                << " where they overlap";
 }
 
-class Stacking : public PaletteE2e, public ::testing::WithParamInterface<Build> {
+class Stacking : public PaletteE2e, public ::testing::WithParamInterface<Desktop::Options> {
   protected:
     // With the palette's outer corner at (300, 5): the thick tick of 300 in column 324, thin
     // ticks in columns 334 and 354, the ruler's bottom frame in row 24.
@@ -69,11 +71,17 @@ class Stacking : public PaletteE2e, public ::testing::WithParamInterface<Build> 
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Exe, Stacking, ::testing::Values(Build::Exe));
-INSTANTIATE_TEST_SUITE_P(Native, Stacking, ::testing::Values(Build::Native));
+INSTANTIATE_TEST_SUITE_P(Exe, Stacking, ::testing::Values(Desktop::Options::For(Build::Exe)));
+INSTANTIATE_TEST_SUITE_P(Native, Stacking, ::testing::Values(Desktop::Options::For(Build::Native)));
+INSTANTIATE_TEST_SUITE_P(NativeOpenbox, Stacking,
+                         ::testing::Values(Desktop::Options::For(Build::Native, 96,
+                                                                 WindowManager::Openbox)));
+INSTANTIATE_TEST_SUITE_P(NativeOpenboxAndPicom, Stacking,
+                         ::testing::Values(Desktop::Options::For(Build::Native, 96,
+                                                                 WindowManager::OpenboxAndPicom)));
 
 TEST_P(Stacking, OverlayLiesAboveThePaletteAndEachDialogLeavesTheOrderAsItFoundIt) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette(Desktop::Options::For(GetParam())));
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette(GetParam()));
     // Moved from outside: by the inspector for the exe, as a desktop asks it of the native
     // program.
     Rect client;
