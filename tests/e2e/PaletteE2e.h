@@ -455,16 +455,17 @@ class PaletteE2e : public OverlayE2e {
     }
 
     // Releases `button` on the swatch at `swatch`, picks `colour` in the colour dialog and
-    // confirms it.
-    ::testing::AssertionResult ConfirmColour(Point swatch, Rgb colour, unsigned button = 1) {
+    // confirms it, or cancels the dialog with the colour picked.
+    ::testing::AssertionResult ChooseColour(Point swatch, Rgb colour, unsigned button = 1,
+                                            bool confirm = true) {
         const auto dialog = ClickForNewWindow(swatch, button);
         if (!dialog)
             return ::testing::AssertionFailure()
                    << "no colour dialog after the release:" << ShownText();
         if (auto picked = PickColour(*dialog, colour); !picked)
             return picked;
-        const auto confirmed = ConfirmColourDialog(*dialog);
-        return confirmed ? WaitUntilGone(*dialog) : confirmed;
+        const auto answered = confirm ? ConfirmColourDialog(*dialog) : CancelColourDialog(*dialog);
+        return answered ? WaitUntilGone(*dialog) : answered;
     }
 
     // Clicks the button with this caption in a box of the program.

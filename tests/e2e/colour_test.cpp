@@ -1,8 +1,8 @@
 // Choosing a colour for the rulers' background in the system colour dialog, as a person does, in
 // either build: a mouse release on the swatch opens the dialog, the colour is picked (one of the
 // exe's basic colours, typed into the native dialog's editor) and confirmed, and the swatch and
-// both rulers then show it. The overlay's key colour comes back one step off it, so the rulers
-// stay visible and keep the clicks that land on them.
+// both rulers then show it; cancelled, they keep their white. The overlay's key colour comes
+// back one step off it, so the rulers stay visible and keep the clicks that land on them.
 #include "PaletteE2e.h"
 
 #include <tuple>
@@ -15,6 +15,7 @@ struct Choice {
     const char* Name;
     unsigned Button; // that is released on the swatch
     Rgb Chosen;      // a basic colour of the exe's dialog
+    bool Confirmed;  // with the dialog's OK, else cancelled with the colour picked
     Rgb Shown;
 };
 
@@ -32,8 +33,13 @@ TEST_P(Colour, ChosenBackgroundShowsOnTheSwatchAndBothRulers) {
     const auto [swatchX, swatchY] = ControlCentre("Shape2");
     ASSERT_TRUE(WaitForPixel(X(), swatchX, swatchY, kWhite));
 
-    ASSERT_TRUE(ConfirmColour({swatchX, swatchY}, c.Chosen, c.Button));
+    ASSERT_TRUE(ChooseColour({swatchX, swatchY}, c.Chosen, c.Button, c.Confirmed));
 
+    if (!c.Confirmed) {
+        // Nothing changes: the rulers show what comes after the dialog, the marker of a move.
+        FInput->MoveTo(700, 600);
+        ASSERT_TRUE(WaitForPixel(X(), 700, 0, kYellow));
+    }
     FInput->MoveTo(1010, 750);
     EXPECT_TRUE(WaitForPixels(X(), {
                                        {swatchX, swatchY, c.Shown},
@@ -74,14 +80,15 @@ TEST_F(ColourCell, ChosenOverARulerFrameIsTheDialogsCell) {
     ASSERT_TRUE(WaitForPixels(X(), {{594, 178, kBlue}, {620, 166, kBlue}, {300, 12, kBeneath}}));
 
     const auto [swatchX, swatchY] = ControlCentre("Shape2");
-    ASSERT_TRUE(ConfirmColour({swatchX, swatchY}, kBlue));
+    ASSERT_TRUE(ChooseColour({swatchX, swatchY}, kBlue));
     FInput->MoveTo(1010, 750);
     EXPECT_TRUE(WaitForPixels(X(), {{swatchX, swatchY, kBlue}, {700, 178, kBlue}}));
 }
 
 const Choice kChoices[] = {
-    {"RedByALeftRelease", 1, Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF0000)},
-    {"KeyColourByARightRelease", 3, Rgb::FromHex(0xFF00FF), Rgb::FromHex(0xFE01FE)},
+    {"RedByALeftRelease", 1, Rgb::FromHex(0xFF0000), true, Rgb::FromHex(0xFF0000)},
+    {"KeyColourByARightRelease", 3, Rgb::FromHex(0xFF00FF), true, Rgb::FromHex(0xFE01FE)},
+    {"BlueCancelled", 1, Rgb::FromHex(0x0000FF), false, kWhite},
 };
 
 std::string ChoiceName(const ::testing::TestParamInfo<std::tuple<Build, Choice>>& info) {

@@ -192,7 +192,7 @@ TEST_P(Drag, RulerOnPureGreenShowsItsMarkerAndIsGrabbedThere) {
     ASSERT_NO_FATAL_FAILURE(StartHere());
     constexpr Rgb kGreen = Rgb::FromHex(0x00FF00);
     constexpr Rgb kMarker = Rgb::FromHex(0xFE01FE);
-    ASSERT_TRUE(ConfirmColour(ControlCentre("Shape2"), kGreen));
+    ASSERT_TRUE(ChooseColour(ControlCentre("Shape2"), kGreen));
     FInput->MoveTo(1010, 750);
     ASSERT_TRUE(WaitForPixels(X(), {{12, 300, kGreen}, {300, 12, kGreen}}));
 
