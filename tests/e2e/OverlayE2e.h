@@ -92,6 +92,12 @@ class OverlayE2e : public ::testing::Test {
         const Rect area = options.WorkArea.value_or(Rect{0, 0, 1024, 768});
         ASSERT_TRUE(
             WaitForPixels(X(), {{area.X + 300, area.Y, kBlue}, {area.X, area.Y + 300, kBlue}}));
+        if (Program() == Build::Native) {
+            // A person clicks what the palette shows: GTK lays out and draws its controls after
+            // the window has come up, the checked boxes of the rulers among them.
+            ASSERT_TRUE(WaitForColourIn(X(), FPalette->Client, kAdwaitaChecked))
+                << "the palette's check boxes are not drawn";
+        }
     }
 
     XConnection& X() { return FDesktop->X(); }

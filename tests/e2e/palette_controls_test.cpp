@@ -26,9 +26,10 @@ INSTANTIATE_TEST_SUITE_P(Native, PaletteControls, ::testing::Values(Build::Nativ
 
 TEST_P(PaletteControls, PanelsRaiseTheirEdgeEachWhileThePointerIsOnIt) {
     const Point help{59, 3}, close{85, 3};
-    // The palette's own colour, left of "?".
+    // The palette's own colour, left of "?", once the palette has painted.
     const auto [faceX, faceY] = PaletteClient(40, 13);
-    const Rgb face = PixelAt(X(), faceX, faceY);
+    const Rgb face = PaletteFace();
+    ASSERT_TRUE(WaitForPixel(X(), faceX, faceY, face));
     const struct {
         const char* Pointer;
         Point At;

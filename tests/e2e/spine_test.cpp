@@ -19,7 +19,7 @@ class SpineBase : public PaletteE2e {
   protected:
     // Starts the program as OverlayE2e does, and waits for its overlay too.
     void StartSpine(const Desktop::Options& options) {
-        ASSERT_NO_FATAL_FAILURE(Start(options));
+        ASSERT_NO_FATAL_FAILURE(StartWithPalette(options));
         FOverlay = WaitForWindow(X(), IsOverlay(), Deadline(kDefaultWait));
         ASSERT_TRUE(FOverlay) << "no overlay window; shown: " << ShownWindows();
     }

@@ -2,9 +2,9 @@
 // start the overlay (topmost, colour-keyed, the whole work area) lies above the palette, so the
 // ruler shows over it; after any dialog both windows are back in the order they had just before
 // the dialog opened. In either build; the native program's overlay, which no window manager
-// stacks, puts itself below a dialog while it is open, and back on top once it has gone. The
-// native program also under openbox, with and without the compositor picom, where each press on
-// the palette raises its frame, and the overlay must come back above it.
+// stacks, puts itself below a dialog while it is open (as X stacks them), and back on top once it
+// has gone. The native program also under openbox, with and without the compositor picom, where
+// each press on the palette raises its frame, and the overlay must come back above it.
 //
 // Wine 8 without a window manager keeps two orders: Windows' Z order, and the stacking of its X
 // windows, which it changes only when a window becomes the topmost of all (a dialog's owner,
@@ -56,6 +56,21 @@ class Stacking : public PaletteE2e, public ::testing::WithParamInterface<Desktop
                            image.At(354, 20) == kSilver && image.At(350, 24) == kBlue &&
                            image.At(410, 24) == kBlue;
         return order;
+    }
+
+    // Whether X stacks the native program's overlay (the program's window over the whole
+    // screen) below the window.
+    bool OverlayBelow(Window window) {
+        const pid_t pid = FQuorvel.Pid();
+        bool overlaySeen = false;
+        // Bottom to top.
+        for (const XWindow& w : TopLevelWindows(X())) {
+            if (w.Pid == pid && w.Geometry == Rect{0, 0, 1024, 768})
+                overlaySeen = true;
+            else if (w.Id == window)
+                return overlaySeen;
+        }
+        return false;
     }
 
     // Polls until the order is `expected`, and returns the last one read.
@@ -135,6 +150,10 @@ TEST_P(Stacking, OverlayLiesAboveThePaletteAndEachDialogLeavesTheOrderAsItFoundI
         const auto dialog = WaitForNewWindow(before);
         ASSERT_TRUE(dialog) << "no dialog opened:" << ShownText();
         EXPECT_EQ(dialog->Title, Program() == Build::Exe ? c.Title : c.NativeTitle);
+        if (Program() == Build::Native) {
+            EXPECT_TRUE(PollUntil([&] { return OverlayBelow(dialog->Id); }, Deadline()))
+                << "the overlay lies above the open dialog:" << ShownText();
+        }
         ASSERT_TRUE(AnswerWithKey(*dialog, c.Answer));
         FInput->MoveTo(1010, 750);
         EXPECT_EQ(WaitForOrder(order), order) << "before the dialog:" << ShownText();

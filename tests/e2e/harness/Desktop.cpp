@@ -145,8 +145,7 @@ void Desktop::StartWindowManager() {
     output.Stderr = FManagerLog.Fd();
     output.StopSignal = SIGTERM;
     FWindowManager = Process::Start(OpenboxCommand(), environment, output);
-    if (!PollUntil([&] { return !FX.Cardinals(FX.Root(), kOpenboxStarted).empty(); },
-                   Deadline())) {
+    if (!PollUntil([&] { return !FX.Cardinals(FX.Root(), kOpenboxStarted).empty(); }, Deadline())) {
         throw HarnessError("openbox did not come up; it said:\n" + FManagerLog.Contents());
     }
     if (FOptions.Manager != WindowManager::OpenboxAndPicom) {
