@@ -46,7 +46,7 @@ class Close : public PaletteE2e,
         FInput->Click(x, y);
         if (!FInput->Focus(FPalette->Id))
             return ::testing::AssertionFailure()
-                   << "the palette did not take the focus, which is on window 0x" << std::hex
+                   << "the palette did not take the focus, which is on window "
                    << FInput->FocusedWindow() << ":" << ShownText();
         return ::testing::AssertionSuccess();
     }

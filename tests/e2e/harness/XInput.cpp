@@ -88,7 +88,24 @@ void XInput::Type(const std::string& text) {
 bool XInput::Focus(Window window, const Deadline& deadline) {
     XSetInputFocus(FX.Raw(), window, RevertToParent, CurrentTime);
     FX.Sync();
-    return PollUntil([&] { return FocusedWindow() == window; }, deadline);
+    return PollUntil([&] { return Within(FocusedWindow(), window); }, deadline);
+}
+
+bool XInput::Within(Window inner, Window outer) {
+    while (inner != 0 && inner != FX.Root()) {
+        if (inner == outer)
+            return true;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FX.Raw(), inner, &root, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        inner = parent;
+    }
+    return false;
 }
 
 Window XInput::FocusedWindow() {

@@ -35,8 +35,9 @@ class XInput {
     // second level ('#' on a US keyboard).
     void Type(const std::string& text);
 
-    // Gives the window the keyboard focus; false if the server does not report it by the
-    // deadline.
+    // Gives the window the keyboard focus; false if the server does not report it, on the
+    // window or on a window inside it, by the deadline. (GTK, told by a window manager to take
+    // the focus, puts it on an input-only child of its top-level window.)
     bool Focus(Window window, const Deadline& deadline = Deadline());
     // The window that has the keyboard focus (the root window when it has reverted there).
     Window FocusedWindow();
@@ -45,6 +46,8 @@ class XInput {
     std::optional<Window> TransientFor(Window window);
 
   private:
+    // Whether `inner` is `outer` or a window inside it.
+    bool Within(Window inner, Window outer);
     void Key(KeySym key, bool down);
 
     XConnection& FX;
