@@ -1,7 +1,6 @@
 #include "KeyShape.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <iterator>
 
 namespace ui::gtk {
@@ -9,36 +8,86 @@ namespace ui::gtk {
 void KeyShape::Update(const TBitmap& frame, const TRect& presented) {
     TRect area = presented;
     if (frame.Width() != FWidth || frame.Height() != FHeight) {
-        Resize(frame.Width(), frame.Height());
+        // Nothing kept for another size is still true: the frame is scanned whole.
+        FWidth = frame.Width();
+        FHeight = frame.Height();
+        FBandList.clear();
+        FRuns.clear();
+        if (FHeight > 0)
+            FBandList.push_back({0, FHeight, 0, 0});
+        FChanged = true;
         area = frame.BoundsRect();
     }
     area = area.Intersect(frame.BoundsRect());
     if (area.IsEmpty())
         return;
-    for (int y = area.Top; y < area.Bottom; ++y)
-        SpliceRow(frame.Row(y), FRows[static_cast<std::size_t>(y)], area.Left, area.Right);
-}
 
-// The rows of another size hold nothing that is still true: the caller scans them whole.
-void KeyShape::Resize(int width, int height) {
-    FWidth = width;
-    FHeight = height;
-    FRows.resize(static_cast<std::size_t>(height));
-    for (std::vector<Run>& runs : FRows)
-        runs.clear();
+    FNextBands.clear();
+    FNextRuns.clear();
+    for (const Band& band : FBandList) {
+        const Run* runs = FRuns.data() + band.First;
+        const int top = std::max(band.Top, area.Top);
+        const int bottom = std::min(band.Bottom, area.Bottom);
+        if (top >= bottom) {
+            Emit(band.Top, band.Bottom, runs, band.Count);
+            continue;
+        }
+        if (band.Top < top)
+            Emit(band.Top, top, runs, band.Count);
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* row = frame.Row(y);
+            // Within one band the old runs are the same, so equal pixels give equal runs.
+            if (y > top &&
+                std::equal(row + area.Left, row + area.Right, frame.Row(y - 1) + area.Left)) {
+                ++FNextBands.back().Bottom;
+                continue;
+            }
+            Splice(row, runs, band.Count, area.Left, area.Right);
+            Emit(y, y + 1, FSpliced.data(), FSpliced.size());
+        }
+        if (bottom < band.Bottom)
+            Emit(bottom, band.Bottom, runs, band.Count);
+    }
+
+    // Both lists are in their one form (no equal neighbours), so equal lists are equal shapes.
+    const bool same =
+        FNextRuns == FRuns && std::equal(FNextBands.begin(), FNextBands.end(), FBandList.begin(),
+                                         FBandList.end(), [](const Band& a, const Band& b) {
+                                             return a.Top == b.Top && a.Bottom == b.Bottom &&
+                                                    a.Count == b.Count;
+                                         });
+    if (same)
+        return;
+    FBandList.swap(FNextBands);
+    FRuns.swap(FNextRuns);
     FChanged = true;
 }
 
-// Every run that overlaps or touches [left, right) is replaced by its parts outside the
-// rectangle and the runs scanned inside it, joined where they touch. Runs that end before `left`
-// or begin after `right` stand as they are.
-void KeyShape::SpliceRow(const std::uint32_t* pixels, std::vector<Run>& runs, int left, int right) {
-    const auto first =
-        std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return r.End < left; });
-    const auto last =
-        std::partition_point(first, runs.end(), [&](const Run& r) { return r.Begin <= right; });
+void KeyShape::Emit(int top, int bottom, const Run* runs, std::size_t count) {
+    if (!FNextBands.empty()) {
+        Band& last = FNextBands.back();
+        const auto lastRuns = FNextRuns.begin() + static_cast<std::ptrdiff_t>(last.First);
+        if (std::equal(runs, runs + count, lastRuns,
+                       lastRuns + static_cast<std::ptrdiff_t>(last.Count))) {
+            last.Bottom = bottom;
+            return;
+        }
+    }
+    FNextBands.push_back({top, bottom, FNextRuns.size(), count});
+    FNextRuns.insert(FNextRuns.end(), runs, runs + count);
+}
 
-    FSpliced.clear();
+// Runs that end before `left` or begin after `right` stand as they are; every run that overlaps
+// or touches [left, right) is replaced by its parts outside the rectangle and the runs scanned
+// inside it.
+void KeyShape::Splice(const std::uint32_t* pixels, const Run* old, std::size_t count, int left,
+                      int right) {
+    const Run* end = old + count;
+    const Run* first = std::partition_point(old, end, [&](const Run& r) { return r.End < left; });
+    const Run* last =
+        std::partition_point(first, end, [&](const Run& r) { return r.Begin <= right; });
+
+    FSpliced.assign(old, first);
     if (first != last && first->Begin < left)
         Append(first->Begin, left);
     for (int x = left; x < right;) {
@@ -52,17 +101,7 @@ void KeyShape::SpliceRow(const std::uint32_t* pixels, std::vector<Run>& runs, in
     }
     if (first != last && std::prev(last)->End > right)
         Append(right, std::prev(last)->End);
-
-    if (std::equal(first, last, FSpliced.begin(), FSpliced.end()))
-        return;
-    FChanged = true;
-    const auto replaced = static_cast<std::size_t>(last - first);
-    const std::size_t common = std::min(replaced, FSpliced.size());
-    const auto end = std::copy_n(FSpliced.begin(), common, first);
-    if (FSpliced.size() > replaced)
-        runs.insert(end, FSpliced.begin() + static_cast<std::ptrdiff_t>(common), FSpliced.end());
-    else
-        runs.erase(end, last);
+    FSpliced.insert(FSpliced.end(), last, end);
 }
 
 void KeyShape::Append(int begin, int end) {
@@ -76,17 +115,12 @@ const std::vector<ShapeRect>& KeyShape::Bands() {
     if (!FChanged)
         return FBands;
     FBands.clear();
-    for (int top = 0; top < FHeight;) {
-        const std::vector<Run>& runs = FRows[static_cast<std::size_t>(top)];
-        int bottom = top + 1;
-        while (bottom < FHeight && FRows[static_cast<std::size_t>(bottom)] == runs)
-            ++bottom;
-        for (const Run& r : runs)
-            FBands.push_back({static_cast<std::int16_t>(r.Begin), static_cast<std::int16_t>(top),
-                              static_cast<std::uint16_t>(r.End - r.Begin),
-                              static_cast<std::uint16_t>(bottom - top)});
-        top = bottom;
-    }
+    for (const Band& band : FBandList)
+        for (std::size_t i = band.First; i < band.First + band.Count; ++i)
+            FBands.push_back({static_cast<std::int16_t>(FRuns[i].Begin),
+                              static_cast<std::int16_t>(band.Top),
+                              static_cast<std::uint16_t>(FRuns[i].End - FRuns[i].Begin),
+                              static_cast<std::uint16_t>(band.Bottom - band.Top)});
     FChanged = false;
     return FBands;
 }

@@ -1,15 +1,18 @@
 // X has no colour key without a compositor, so the overlay's window is shaped instead: its
 // visible and input shape are the frame's pixels that are not of the key colour. Rescanning a
 // whole 1920 x 1080 frame at each present costs about a third of a core at 100 Hz; this keeps
-// the shape as runs of non-key pixels per row, rescans only the rectangles a present painted,
-// and gives the whole shape in the form that the SHAPE extension takes as it is: Y-X banded
-// rectangles, equal neighbouring rows merged into one band. It includes no X header, so it builds
-// and is tested on any host; the X backend hands its rectangles to XShapeCombineRectangles.
+// the shape as Y-X bands (stretches of rows with equal runs of non-key pixels) and rescans only
+// the rectangles a present painted. A rectangle's rows that show the same pixels as the row above
+// them, as a vertical line's do, are taken in with the row above: a present touches the kept
+// shape once per distinct row, not once per row. The shape comes out in the form that the SHAPE
+// extension takes as it is. It includes no X header, so it builds and is tested on any host; the
+// X backend hands its rectangles to XShapeCombineRectangles.
 #pragma once
 
 #include "ui/Bitmap.h"
 #include "ui/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,17 +58,34 @@ class KeyShape {
 
         friend bool operator==(const Run&, const Run&) = default;
     };
+    // Rows [Top, Bottom) whose runs are FRuns[First, First + Count). Bands follow each other
+    // without a gap from row 0 to the frame's height, and no two neighbours have equal runs.
+    struct Band {
+        int Top;
+        int Bottom;
+        std::size_t First;
+        std::size_t Count;
+    };
 
-    void Resize(int width, int height);
-    void SpliceRow(const std::uint32_t* pixels, std::vector<Run>& runs, int left, int right);
+    // Adds rows [top, bottom) with these runs to the bands being made, joined to the last band
+    // when its runs are equal.
+    void Emit(int top, int bottom, const Run* runs, std::size_t count);
+    // The runs of a row with `old` runs once [left, right) of `pixels` is scanned into them, into
+    // FSpliced: the old runs outside the rectangle and the scanned runs inside it, joined where
+    // they touch.
+    void Splice(const std::uint32_t* pixels, const Run* old, std::size_t count, int left,
+                int right);
     void Append(int begin, int end);
 
     std::uint32_t FKey;
     int FWidth = -1;
     int FHeight = -1;
-    std::vector<std::vector<Run>> FRows;
-    // The runs that replace part of a row, kept from row to row so that splicing, once the rows
-    // have grown to their usual number of runs, allocates nothing.
+    std::vector<Band> FBandList;
+    std::vector<Run> FRuns;
+    // The bands and runs being made by an update; swapped with those kept when they differ, so
+    // that once they have grown to their usual size, updating allocates nothing.
+    std::vector<Band> FNextBands;
+    std::vector<Run> FNextRuns;
     std::vector<Run> FSpliced;
     std::vector<ShapeRect> FBands;
     bool FChanged = true;
