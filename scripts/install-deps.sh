@@ -37,7 +37,8 @@ linux_pkgs=(
 )
 # git: the format check lists the repository's files with it, and the package targets take the
 # commit's time for the packages' entries from it. zlib: the unit test that reads the icon's PNG
-# files. desktop-file-utils: the check of the .deb's menu entry.
+# files. desktop-file-utils: the check of the .deb's menu entry. openbox and picom: the native
+# program's end-to-end tests under a window manager, and under one with a compositor.
 pkgs=(
   "${linux_pkgs[@]}"
   git cmake g++ make clang-format
@@ -46,6 +47,7 @@ pkgs=(
   wine wine32:i386 wine64
   xvfb xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev libxext-dev
   fonts-ipafont-gothic locales
+  openbox picom
 )
 if ((linux)); then
   pkgs=("${linux_pkgs[@]}")

@@ -1,7 +1,11 @@
 # Writes the test suites of the end-to-end binary, as the binary itself lists them
-# (--gtest_list_tests), to a file that CTest reads as it starts (see CMakeLists.txt). The
-# binary's own list holds every suite however its declaration is written. A line of it that this
-# script could not read would be a suite that never runs, so it fails the build instead.
+# (--gtest_list_tests), to a file that CTest reads as it starts (see CMakeLists.txt): those that
+# run the exe under Wine, and those that run the native program, each suite in the list of every
+# build it runs. A suite runs the native program where its instance's name begins with "Native"
+# (Native/Suite., Native144/Suite.), or, unparameterised, where its own name does (NativeSuite.);
+# the exe otherwise. The binary's own list holds every suite however its declaration is written.
+# A line of it that this script could not read would be a suite that never runs, so it fails the
+# build instead.
 #
 #   cmake -D QUORVEL_E2E=<binary> -D OUT=<file> -P ListSuites.cmake
 #
@@ -21,7 +25,8 @@ endif()
 # anything, a semicolon or a bracket among them: it goes before the lines become a list.
 string(REGEX REPLACE " *#[^\n]*" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(suites)
+set(exe_suites)
+set(native_suites)
 foreach(line IN LISTS lines)
   if(line STREQUAL "" OR line MATCHES "^  ")
     # A test of the suite above it.
@@ -34,15 +39,26 @@ foreach(line IN LISTS lines)
     message(FATAL_ERROR "${QUORVEL_E2E} --gtest_list_tests: \"${line}\" is not a suite that "
                         "a CTest test here runs (Suite. or Instance/Suite.)")
   endif()
-  list(APPEND suites ${CMAKE_MATCH_2})
+  set(instance "${CMAKE_MATCH_1}")
+  set(suite "${CMAKE_MATCH_2}")
+  if(instance MATCHES "^Native" OR (instance STREQUAL "" AND suite MATCHES "^Native"))
+    list(APPEND native_suites ${suite})
+  else()
+    list(APPEND exe_suites ${suite})
+  endif()
 endforeach()
-if(NOT suites)
-  message(FATAL_ERROR "${QUORVEL_E2E} --gtest_list_tests lists no suite")
+if(NOT exe_suites OR NOT native_suites)
+  message(FATAL_ERROR "${QUORVEL_E2E} --gtest_list_tests lists no suite of the exe or none of "
+                      "the native program")
 endif()
-list(REMOVE_DUPLICATES suites)
-list(SORT suites)
+list(REMOVE_DUPLICATES exe_suites)
+list(SORT exe_suites)
+list(REMOVE_DUPLICATES native_suites)
+list(SORT native_suites)
 
-list(JOIN suites "\n  " lines)
+list(JOIN exe_suites "\n  " exe_lines)
+list(JOIN native_suites "\n  " native_lines)
 # Written whole or not at all, so that a failed listing leaves no half list behind.
-file(WRITE "${OUT}.new" "set(quorvel_e2e_suites\n  ${lines})\n")
+file(WRITE "${OUT}.new" "set(quorvel_e2e_suites\n  ${exe_lines})\n"
+                        "set(quorvel_e2e_native_suites\n  ${native_lines})\n")
 file(RENAME "${OUT}.new" "${OUT}")

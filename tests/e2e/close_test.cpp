@@ -1,28 +1,43 @@
 // Every way a person closes the palette asks "Close?" in the "確認" dialog, and every way of
 // answering it: "OK" or Enter end the program with exit code 0, "キャンセル", Escape or the
 // dialog's own close box keep both windows and the program running. Each way is tried once with
-// a refusal and then with an acceptance.
+// a refusal and then with an acceptance, on every desktop where it exists: "x" everywhere, the
+// caption's close box and Alt+F4 with the exe (Wine's own caption) and under a window manager,
+// the system menu with the exe, and with the native program the close request that a task bar
+// or a pager sends (the one that a window manager's close box and Alt+F4 send too).
 #include "PaletteE2e.h"
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
 using namespace e2e;
 
-enum class Way { XPanel, CaptionCloseBox, AltF4, SystemMenuClose };
+enum class Way { XPanel, CaptionCloseBox, AltF4, SystemMenuClose, CloseRequest };
 enum class Answer { OkButton, CancelButton, Enter, Escape, CloseBox };
+
+// The desktops where a way exists, as flags.
+enum Where : unsigned {
+    kExe = 1,
+    kNative = 2, // without a window manager
+    kNativeUnderOpenbox = 4,
+};
 
 struct Closing {
     const char* Name;
     Way How;
     Answer Refusal;
     Answer Acceptance;
+    unsigned On;
 };
 
 void PrintTo(const Closing& closing, std::ostream* out) {
     *out << closing.Name;
 }
 
-class Close : public PaletteE2e, public ::testing::WithParamInterface<Closing> {
+class Close : public PaletteE2e,
+              public ::testing::WithParamInterface<std::tuple<Desktop::Options, Closing>> {
   protected:
     // Makes the palette the active window, as a click on its caption does, and gives it the
     // keyboard.
@@ -30,7 +45,9 @@ class Close : public PaletteE2e, public ::testing::WithParamInterface<Closing> {
         const auto [x, y] = PaletteCaption();
         FInput->Click(x, y);
         if (!FInput->Focus(FPalette->Id))
-            return ::testing::AssertionFailure() << "the palette did not take the focus";
+            return ::testing::AssertionFailure()
+                   << "the palette did not take the focus, which is on window "
+                   << FInput->FocusedWindow() << ":" << ShownText();
         return ::testing::AssertionSuccess();
     }
 
@@ -44,13 +61,16 @@ class Close : public PaletteE2e, public ::testing::WithParamInterface<Closing> {
             break;
         }
         case Way::CaptionCloseBox: {
-            const auto [x, y] = CloseBox(FPaletteWin);
+            const auto [x, y] = CloseBox(FPaletteOuter, PaletteClientArea());
             FInput->Click(x, y);
             break;
         }
         case Way::AltF4:
             EXPECT_TRUE(ActivatePalette());
             FInput->TapKey(XK_F4, {XK_Alt_L});
+            break;
+        case Way::CloseRequest:
+            RequestClose(X(), FPalette->Id);
             break;
         case Way::SystemMenuClose: {
             EXPECT_TRUE(ActivatePalette());
@@ -88,8 +108,8 @@ class Close : public PaletteE2e, public ::testing::WithParamInterface<Closing> {
 };
 
 TEST_P(Close, AsksAndEndsTheProgramOnlyWhenTheAnswerIsOk) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
-    const Closing& c = GetParam();
+    const auto& [desktop, c] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette(desktop));
 
     const auto refused = AskToClose(c.How);
     ASSERT_TRUE(refused) << "no question:" << ShownText();
@@ -111,17 +131,44 @@ TEST_P(Close, AsksAndEndsTheProgramOnlyWhenTheAnswerIsOk) {
     EXPECT_EQ(*exitCode, 0);
 }
 
-// Each closing way with one refusal and one acceptance; every answer comes at least once.
+// Each closing way with one refusal and one acceptance; on each desktop every answer comes at
+// least once (under a window manager, the native program's answers are those of the desktop
+// without one, and only the ways that the window manager adds are tried).
 const Closing kClosings[] = {
-    {"XPanel", Way::XPanel, Answer::CancelButton, Answer::OkButton},
-    {"CaptionCloseBox", Way::CaptionCloseBox, Answer::CloseBox, Answer::Enter},
-    {"AltF4", Way::AltF4, Answer::Escape, Answer::OkButton},
-    {"SystemMenuClose", Way::SystemMenuClose, Answer::CancelButton, Answer::Enter},
+    {"XPanel", Way::XPanel, Answer::CancelButton, Answer::OkButton, kExe | kNative},
+    {"CaptionCloseBox", Way::CaptionCloseBox, Answer::CloseBox, Answer::Enter,
+     kExe | kNativeUnderOpenbox},
+    {"AltF4", Way::AltF4, Answer::Escape, Answer::OkButton, kExe | kNativeUnderOpenbox},
+    {"SystemMenuClose", Way::SystemMenuClose, Answer::CancelButton, Answer::Enter, kExe},
+    {"CloseRequest", Way::CloseRequest, Answer::CloseBox, Answer::Enter, kNative},
+    {"CloseRequestRefusedWithEscape", Way::CloseRequest, Answer::Escape, Answer::OkButton, kNative},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, Close, ::testing::ValuesIn(kClosings),
-                         [](const ::testing::TestParamInfo<Closing>& closing) {
-                             return std::string(closing.param.Name);
-                         });
+std::vector<Closing> On(unsigned where) {
+    std::vector<Closing> closings;
+    for (const Closing& c : kClosings)
+        if (c.On & where)
+            closings.push_back(c);
+    return closings;
+}
+
+std::string
+ClosingName(const ::testing::TestParamInfo<std::tuple<Desktop::Options, Closing>>& info) {
+    return std::get<1>(info.param).Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Close,
+                         ::testing::Combine(::testing::Values(Desktop::Options{}),
+                                            ::testing::ValuesIn(On(kExe))),
+                         ClosingName);
+INSTANTIATE_TEST_SUITE_P(Native, Close,
+                         ::testing::Combine(::testing::Values(Desktop::Options::For(Build::Native)),
+                                            ::testing::ValuesIn(On(kNative))),
+                         ClosingName);
+INSTANTIATE_TEST_SUITE_P(NativeOpenbox, Close,
+                         ::testing::Combine(::testing::Values(Desktop::Options::For(
+                                                Build::Native, 96, WindowManager::Openbox)),
+                                            ::testing::ValuesIn(On(kNativeUnderOpenbox))),
+                         ClosingName);
 
 } // namespace

@@ -1,19 +1,21 @@
-// Choosing a colour for the rulers' background in the system colour dialog, as a person does:
-// a mouse release on the swatch opens the dialog, a click on one of its basic colours and on
-// "OK" confirm it, and the swatch and both rulers then show it. The overlay's key colour comes
+// Choosing a colour for the rulers' background in the system colour dialog, as a person does, in
+// either build: a mouse release on the swatch opens the dialog, the colour is picked (one of the
+// exe's basic colours, typed into the native dialog's editor) and confirmed, and the swatch and
+// both rulers then show it; cancelled, they keep their white. The overlay's key colour comes
 // back one step off it, so the rulers stay visible and keep the clicks that land on them.
 #include "PaletteE2e.h"
+
+#include <tuple>
 
 namespace {
 
 using namespace e2e;
 
-constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
-
 struct Choice {
     const char* Name;
     unsigned Button; // that is released on the swatch
-    Rgb Chosen;      // a basic colour of the dialog
+    Rgb Chosen;      // a basic colour of the exe's dialog
+    bool Confirmed;  // with the dialog's OK, else cancelled with the colour picked
     Rgb Shown;
 };
 
@@ -21,17 +23,23 @@ void PrintTo(const Choice& choice, std::ostream* out) {
     *out << choice.Name;
 }
 
-class Colour : public PaletteE2e, public ::testing::WithParamInterface<Choice> {};
+class Colour : public PaletteE2e,
+               public ::testing::WithParamInterface<std::tuple<Build, Choice>> {};
 
 TEST_P(Colour, ChosenBackgroundShowsOnTheSwatchAndBothRulers) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
-    const Choice& c = GetParam();
-    // Shape2, the rulers' background, at (92, 89) of the client area, 13 x 13.
-    const auto [swatchX, swatchY] = PaletteClient(98, 95);
+    const auto& [build, c] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(Desktop::Options::For(build)));
+    // Shape2, the rulers' background.
+    const auto [swatchX, swatchY] = ControlCentre("Shape2");
     ASSERT_TRUE(WaitForPixel(X(), swatchX, swatchY, kWhite));
 
-    ASSERT_TRUE(ConfirmBasicColour({swatchX, swatchY}, c.Chosen, c.Button));
+    ASSERT_TRUE(ChooseColour({swatchX, swatchY}, c.Chosen, c.Button, c.Confirmed));
 
+    if (!c.Confirmed) {
+        // Nothing changes: the rulers show what comes after the dialog, the marker of a move.
+        FInput->MoveTo(700, 600);
+        ASSERT_TRUE(WaitForPixel(X(), 700, 0, kYellow));
+    }
     FInput->MoveTo(1010, 750);
     EXPECT_TRUE(WaitForPixels(X(), {
                                        {swatchX, swatchY, c.Shown},
@@ -57,9 +65,10 @@ TEST_P(Colour, ChosenBackgroundShowsOnTheSwatchAndBothRulers) {
     EXPECT_EQ(FBeneath->Presses(), expected);
 }
 
-// The dialog opens centred at a third of the screen's height, over whatever lies there: here the
-// left end of the horizontal ruler, whose blue frame is a patch of #0000FF until the dialog has
-// painted. The blue chosen is the dialog's cell, and the swatch and the rulers show it.
+// The exe's dialog opens centred at a third of the screen's height, over whatever lies there:
+// here the left end of the horizontal ruler, whose blue frame is a patch of #0000FF until the
+// dialog has painted. The blue chosen is the dialog's cell, and the swatch and the rulers show
+// it.
 class ColourCell : public PaletteE2e {};
 
 TEST_F(ColourCell, ChosenOverARulerFrameIsTheDialogsCell) {
@@ -70,20 +79,29 @@ TEST_F(ColourCell, ChosenOverARulerFrameIsTheDialogsCell) {
     FInput->MoveTo(1010, 750);
     ASSERT_TRUE(WaitForPixels(X(), {{594, 178, kBlue}, {620, 166, kBlue}, {300, 12, kBeneath}}));
 
-    const auto [swatchX, swatchY] = PaletteClient(98, 95);
-    ASSERT_TRUE(ConfirmBasicColour({swatchX, swatchY}, kBlue));
+    const auto [swatchX, swatchY] = ControlCentre("Shape2");
+    ASSERT_TRUE(ChooseColour({swatchX, swatchY}, kBlue));
     FInput->MoveTo(1010, 750);
     EXPECT_TRUE(WaitForPixels(X(), {{swatchX, swatchY, kBlue}, {700, 178, kBlue}}));
 }
 
 const Choice kChoices[] = {
-    {"RedByALeftRelease", 1, Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF0000)},
-    {"KeyColourByARightRelease", 3, Rgb::FromHex(0xFF00FF), Rgb::FromHex(0xFE01FE)},
+    {"RedByALeftRelease", 1, Rgb::FromHex(0xFF0000), true, Rgb::FromHex(0xFF0000)},
+    {"KeyColourByARightRelease", 3, Rgb::FromHex(0xFF00FF), true, Rgb::FromHex(0xFE01FE)},
+    {"BlueCancelled", 1, Rgb::FromHex(0x0000FF), false, kWhite},
 };
 
-INSTANTIATE_TEST_SUITE_P(Choices, Colour, ::testing::ValuesIn(kChoices),
-                         [](const ::testing::TestParamInfo<Choice>& choice) {
-                             return std::string(choice.param.Name);
-                         });
+std::string ChoiceName(const ::testing::TestParamInfo<std::tuple<Build, Choice>>& info) {
+    return std::get<1>(info.param).Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exe, Colour,
+                         ::testing::Combine(::testing::Values(Build::Exe),
+                                            ::testing::ValuesIn(kChoices)),
+                         ChoiceName);
+INSTANTIATE_TEST_SUITE_P(Native, Colour,
+                         ::testing::Combine(::testing::Values(Build::Native),
+                                            ::testing::ValuesIn(kChoices)),
+                         ChoiceName);
 
 } // namespace

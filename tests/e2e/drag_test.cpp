@@ -1,21 +1,27 @@
-// Dragging the rulers with the left button, as a person does it with the mouse: a ruler follows
-// the pointer, the grey corner-gap figure shows how far it stands from the L, dropped near the L
-// it snaps back beside the other ruler, and it stops at the screen's left and top edges. A
-// press of the right button only brings a ruler to the front.
+// Dragging the rulers with the left button, as a person does it with the mouse, in either build: a
+// ruler follows the pointer, the grey corner-gap figure shows how far it stands from the L, dropped
+// near the L it snaps back beside the other ruler, and it stops at the screen's left and top edges.
+// A press of the right button only brings a ruler to the front.
 #include "PaletteE2e.h"
 
 namespace {
 
 using namespace e2e;
 
-class Drag : public PaletteE2e {};
+class Drag : public PaletteE2e, public ::testing::WithParamInterface<Build> {
+  protected:
+    void StartHere() { ASSERT_NO_FATAL_FAILURE(Start(Desktop::Options::For(GetParam()))); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Exe, Drag, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, Drag, ::testing::Values(Build::Native));
 
 // The start layout as drawn: the thick tick of 100 at column 124, the vertical frame at 24.
 const std::vector<ExpectedPixel> kHorizontalInTheL{
     {124, 10, kBlack}, {123, 10, kWhite}, {24, 12, kBlue}, {300, 0, kBlue}};
 
-TEST_F(Drag, RulerFollowsThePointerShowsTheGapAndSnapsBackIntoTheL) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Drag, RulerFollowsThePointerShowsTheGapAndSnapsBackIntoTheL) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     ASSERT_TRUE(WaitForPixels(X(), kHorizontalInTheL));
     const Rect gh{124, 525, 40, 14}; // "200" at (124, 525)
     const Rect gv{25, 275, 40, 14};  // "-500" at (25, 275)
@@ -48,8 +54,8 @@ TEST_F(Drag, RulerFollowsThePointerShowsTheGapAndSnapsBackIntoTheL) {
     EXPECT_TRUE(WaitForColourIn(X(), gv, kGrey, false));
 }
 
-TEST_F(Drag, RulerStopsAtTheLeftEdge) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Drag, RulerStopsAtTheLeftEdge) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     ASSERT_TRUE(WaitForPixels(X(), kHorizontalInTheL));
     // Grabbed at its (276, 12); the pointer goes to the screen's left edge and down below the
     // palette.
@@ -74,8 +80,8 @@ struct Drop {
     bool Snaps;
 };
 
-TEST_F(Drag, VerticalRulerFollowsThePointerAndEitherRulerSnapsOnlyWithinReach) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Drag, VerticalRulerFollowsThePointerAndEitherRulerSnapsOnlyWithinReach) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     Point horizontal{24, 0};
     Point vertical{0, 24};
     const auto settled = [&](std::vector<ExpectedPixel> extra = {}) {
@@ -122,15 +128,14 @@ TEST_F(Drag, VerticalRulerFollowsThePointerAndEitherRulerSnapsOnlyWithinReach) {
 
 // With the vertical ruler at Top 15, the horizontal ruler released at Top 0 (where the top edge
 // stops it) is in reach and snaps to Top -9: partly above the screen, and it stays there.
-TEST_F(Drag, SnapLeavesTheHorizontalRulerPartlyAboveTheScreen) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Drag, SnapLeavesTheHorizontalRulerPartlyAboveTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     DragTo(12, 300, {{200, 320}, {412, 291}});
     ASSERT_TRUE(Settled(*FInput, X(), RulersAt({24, 0}, {400, 15}), {{1010, 750}, {990, 730}},
                         MarkersOnInnerFrames({24, 0}, {400, 15})));
 
     // dx = 420 - 400 = 20, dy = 15 - 0 = 15: in reach, so Left 400 + 24, Top 15 - 24.
     DragTo(300, 12, {{500, 60}, {696, 5}});
-    constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
     // Screen rows 0 to 15 show the ruler's rows 9 to 24: the ticks below their tops, then the
     // lower frame; the upper frame lies above the screen. Repainted with the readout at other
     // places, it stays there.
@@ -145,13 +150,10 @@ TEST_F(Drag, SnapLeavesTheHorizontalRulerPartlyAboveTheScreen) {
 
 // A right press on a ruler lifts it above the full-window paint box, so its picture covers the
 // cross-hair line where the line runs along it; it starts no drag, and nothing moves.
-TEST_F(Drag, RightPressBringsARulerToTheFrontWithoutMovingIt) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
-    const auto controls = Controls(FPaletteWin);
+TEST_P(Drag, RightPressBringsARulerToTheFrontWithoutMovingIt) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     for (const char* box : {"横ライン表示", "縦ライン表示"}) {
-        const WinControl* control = Captioned(controls, box);
-        ASSERT_TRUE(control) << "no check box " << box;
-        const auto [x, y] = Centre(control->Outer);
+        const auto [x, y] = ControlCentre(box);
         FInput->Click(x, y);
     }
     // The pointer stays in the ruler's middle row or column, the line with it.
@@ -186,12 +188,11 @@ TEST_F(Drag, RightPressBringsARulerToTheFrontWithoutMovingIt) {
 // On a scale in pure green the marker's inversion would be the overlay's key colour, which shows
 // nothing and takes no click: a press on a ruler, always on its marker, would fall through to the
 // window beneath. The marker is one step off the key instead, and the ruler is grabbed.
-TEST_F(Drag, RulerOnPureGreenShowsItsMarkerAndIsGrabbedThere) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+TEST_P(Drag, RulerOnPureGreenShowsItsMarkerAndIsGrabbedThere) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     constexpr Rgb kGreen = Rgb::FromHex(0x00FF00);
     constexpr Rgb kMarker = Rgb::FromHex(0xFE01FE);
-    // Shape2, the rulers' background, at (92, 89) of the client area.
-    ASSERT_TRUE(ConfirmBasicColour(PaletteClient(98, 95), kGreen));
+    ASSERT_TRUE(ChooseColour(ControlCentre("Shape2"), kGreen));
     FInput->MoveTo(1010, 750);
     ASSERT_TRUE(WaitForPixels(X(), {{12, 300, kGreen}, {300, 12, kGreen}}));
 

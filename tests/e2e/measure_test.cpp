@@ -1,18 +1,24 @@
-// Live measurement on the real program: each ruler's inverting marker and number follow the
-// pointer, also while a dialog of the palette is open, a reading above the vertical ruler's zero
-// end shows at that end, and the cross-hair check boxes draw and take away the navy lines with
-// their gap around the pointer; below a panel at the top of the screen, markers and lines stay on
-// the pointer's screen row.
+// Live measurement on the real program, in either build: each ruler's inverting marker and number
+// follow the pointer, also while a dialog of the palette is open, a reading above the vertical
+// ruler's zero end shows at that end, and the cross-hair check boxes draw and take away the navy
+// lines with their gap around the pointer; below a panel at the top of the screen, markers and
+// lines stay on the pointer's screen row.
 #include "PaletteE2e.h"
 
 namespace {
 
 using namespace e2e;
 
-class Measure : public PaletteE2e {};
+class Measure : public PaletteE2e, public ::testing::WithParamInterface<Build> {
+  protected:
+    void StartHere() { ASSERT_NO_FATAL_FAILURE(Start(Desktop::Options::For(GetParam()))); }
+};
 
-TEST_F(Measure, MarkersInvertTheScaleAndNumbersFollowThePointer) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+INSTANTIATE_TEST_SUITE_P(Exe, Measure, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, Measure, ::testing::Values(Build::Native));
+
+TEST_P(Measure, MarkersInvertTheScaleAndNumbersFollowThePointer) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     // Places whose marker column and row fall between ticks (white under the marker) and whose
     // numbers stand clear of the thick black ticks.
     const struct { int X, Y; } places[] = {{290, 200}, {650, 450}, {470, 333}};
@@ -31,34 +37,34 @@ TEST_F(Measure, MarkersInvertTheScaleAndNumbersFollowThePointer) {
                                            {24, p.Y, kYellow},
                                            {12, p.Y - 1, kWhite},
                                        }));
-        // The numbers begin just past the markers, in black above the ticks.
-        EXPECT_TRUE(WaitForColourIn(X(), {p.X + 1, 1, 24, 9}, kBlack)) << "horizontal number";
-        EXPECT_FALSE(AnyOf(Grab(X(), {p.X - 25, 1, 24, 4}), kBlack)) << "text before the marker";
-        EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, kBlack)) << "vertical number";
+        // The numbers begin just past the markers, in the window text colour above the ticks.
+        EXPECT_TRUE(WaitForColourIn(X(), {p.X + 1, 1, 24, 9}, WindowText())) << "horizontal number";
+        EXPECT_FALSE(AnyOf(Grab(X(), {p.X - 25, 1, 24, 4}), WindowText()))
+            << "text before the marker";
+        EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, WindowText())) << "vertical number";
     }
 }
 
 // Above the vertical ruler's zero end the reading is negative: its number stands at the zero
 // end, (2, 1) of the ruler, and its marker is clipped away.
-TEST_F(Measure, NegativeVerticalReadingShowsAtTheZeroEnd) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Measure, NegativeVerticalReadingShowsAtTheZeroEnd) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     const Rect zeroEnd{1, 25, 9, 12};
     FInput->MoveTo(600, 400);
     ASSERT_TRUE(WaitForPixels(X(), {{12, 400, kBlack}, {600, 12, kBlack}}));
-    EXPECT_TRUE(WaitForColourIn(X(), zeroEnd, kBlack, false));
+    EXPECT_TRUE(WaitForColourIn(X(), zeroEnd, WindowText(), false));
 
     FInput->MoveTo(600, 10);
-    EXPECT_TRUE(WaitForColourIn(X(), zeroEnd, kBlack));
+    EXPECT_TRUE(WaitForColourIn(X(), zeroEnd, WindowText()));
     // No marker: not in the ruler's rows, nor inverting the key colour above it (that would
     // show green).
     EXPECT_TRUE(WaitForPixels(X(), {{12, 400, kWhite}, {12, 10, kBeneath}}));
 }
 
-TEST_F(Measure, CrossHairCheckBoxesDrawTheLinesWithTheirGap) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    int hx = 0, hy = 0, vx = 0, vy = 0;
-    ASSERT_NO_FATAL_FAILURE(ControlCentre("横ライン表示", hx, hy));
-    ASSERT_NO_FATAL_FAILURE(ControlCentre("縦ライン表示", vx, vy));
+TEST_P(Measure, CrossHairCheckBoxesDrawTheLinesWithTheirGap) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
+    const auto [hx, hy] = ControlCentre("横ライン表示");
+    const auto [vx, vy] = ControlCentre("縦ライン表示");
     FInput->Click(hx, hy);
     FInput->Click(vx, vy);
 
@@ -96,8 +102,8 @@ TEST_F(Measure, CrossHairCheckBoxesDrawTheLinesWithTheirGap) {
 
 // The dialogs are modal: the palette and the overlay take no input while one is open, but the
 // overlay's timer goes on and its readouts follow the pointer.
-TEST_F(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+TEST_P(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
     const struct {
         const char* Dialog;
         Point OpenedBy; // in the palette's client area
@@ -119,14 +125,19 @@ TEST_F(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
 // pointer's screen row Y is then overlay row Y - 40: the vertical ruler, whose zero end is
 // overlay row 24 (screen row 64), reads Y - 64 with its marker on screen row Y, and the
 // horizontal cross-hair runs along screen row Y.
-class MeasureBelowAPanel : public PaletteE2e {};
+class MeasureBelowAPanel : public PaletteE2e, public ::testing::WithParamInterface<Build> {};
 
-TEST_F(MeasureBelowAPanel, MarkersAndCrossHairLieOnThePointersScreenRow) {
-    Desktop::Options panel;
+INSTANTIATE_TEST_SUITE_P(Exe, MeasureBelowAPanel, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, MeasureBelowAPanel, ::testing::Values(Build::Native));
+
+TEST_P(MeasureBelowAPanel, MarkersAndCrossHairLieOnThePointersScreenRow) {
+    Desktop::Options panel = Desktop::Options::For(GetParam());
     panel.WorkArea = Rect{0, 40, 1024, 728};
-    ASSERT_NO_FATAL_FAILURE(Start(panel));
-    ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
-        << "Wine's session did not take the panel's work area";
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette(panel));
+    if (Program() == Build::Exe) {
+        ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
+            << "Wine's session did not take the panel's work area";
+    }
 
     // Readings 336 and 265 on the vertical ruler, 576 and 446 on the horizontal one: between
     // ticks (a row or column either side too), and clear of the thick ticks beside the numbers.
@@ -146,11 +157,10 @@ TEST_F(MeasureBelowAPanel, MarkersAndCrossHairLieOnThePointersScreenRow) {
                                            {p.X, 52, kBlack},
                                            {p.X, 64, kYellow},
                                        }));
-        EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, kBlack)) << "vertical number";
+        EXPECT_TRUE(WaitForColourIn(X(), {1, p.Y + 1, 9, 13}, WindowText())) << "vertical number";
     }
 
-    int hx = 0, hy = 0;
-    ASSERT_NO_FATAL_FAILURE(ControlCentre("横ライン表示", hx, hy));
+    const auto [hx, hy] = ControlCentre("横ライン表示");
     FInput->Click(hx, hy);
     FInput->MoveTo(600, 400);
     EXPECT_TRUE(WaitForPixels(X(),

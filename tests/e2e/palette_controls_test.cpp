@@ -1,49 +1,35 @@
-// The palette's own controls under a person's hands: the raised edge that "?" and "x" show
-// while the pointer is on them, the keyboard on the check boxes (Tab in their order, Space
+// The palette's own controls under a person's hands, in either build: the raised edge that "?" and
+// "x" show while the pointer is on them, the keyboard on the check boxes (Tab in their order, Space
 // toggles the focused one, while a ruler follows its box only at a mouse release on it), and a
 // hidden ruler, whose place lets clicks through.
 #include "PaletteE2e.h"
-
-#include <map>
 
 namespace {
 
 using namespace e2e;
 
-class PaletteControls : public PaletteE2e {
+class PaletteControls : public PaletteE2e, public ::testing::WithParamInterface<Build> {
   protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartWithPalette(Desktop::Options::For(GetParam())));
+    }
+
     // Whether the 20 x 20 panel at `corner` (client pixels) shows its raised edge.
-    std::optional<bool> Raised(const Image& image, Point corner, Rgb face) const {
+    std::optional<bool> Raised(const Image& image, Point corner, Rgb face) {
         const auto [x, y] = PaletteClient(corner.first, corner.second);
         return PanelRaised(image, {x, y, 20, 20}, face);
     }
-
-    std::map<std::string, int> CheckStates() {
-        std::map<std::string, int> states;
-        for (const WinControl& c : Controls(FPaletteWin))
-            if (c.Checked)
-                states[c.Text] = *c.Checked;
-        return states;
-    }
-
-    // Waits until Windows reports the check boxes in these states.
-    ::testing::AssertionResult WaitForChecks(const std::map<std::string, int>& expected) {
-        std::map<std::string, int> seen;
-        if (PollUntil([&] { return (seen = CheckStates()) == expected; }, Deadline()))
-            return ::testing::AssertionSuccess();
-        auto failure = ::testing::AssertionFailure() << "check boxes:";
-        for (const auto& [caption, state] : seen)
-            failure << " " << caption << "=" << state;
-        return failure;
-    }
 };
 
-TEST_F(PaletteControls, PanelsRaiseTheirEdgeEachWhileThePointerIsOnIt) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+INSTANTIATE_TEST_SUITE_P(Exe, PaletteControls, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, PaletteControls, ::testing::Values(Build::Native));
+
+TEST_P(PaletteControls, PanelsRaiseTheirEdgeEachWhileThePointerIsOnIt) {
     const Point help{59, 3}, close{85, 3};
-    // The palette's own colour, left of "?".
+    // The palette's own colour, left of "?", once the palette has painted.
     const auto [faceX, faceY] = PaletteClient(40, 13);
-    const Rgb face = PixelAt(X(), faceX, faceY);
+    const Rgb face = PaletteFace();
+    ASSERT_TRUE(WaitForPixel(X(), faceX, faceY, face));
     const struct {
         const char* Pointer;
         Point At;
@@ -76,14 +62,16 @@ TEST_F(PaletteControls, PanelsRaiseTheirEdgeEachWhileThePointerIsOnIt) {
     }
 }
 
-TEST_F(PaletteControls, TabAndSpaceToggleTheBoxesInTheirOrderButRulersFollowOnlyAMouseRelease) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+TEST_P(PaletteControls, TabAndSpaceToggleTheBoxesInTheirOrderButRulersFollowOnlyAMouseRelease) {
     std::map<std::string, int> states{
         {"横ライン表示", 0}, {"縦ライン表示", 0}, {"横定規表示", 1}, {"縦定規表示", 1}};
     ASSERT_TRUE(WaitForChecks(states));
-    // A click on the caption makes the palette the active window.
-    const auto [captionX, captionY] = PaletteCaption();
-    FInput->Click(captionX, captionY);
+    // A click on the caption makes the exe's palette the active window; the native program's
+    // has no caption without a window manager, which would give it the keyboard focus.
+    if (Program() == Build::Exe) {
+        const auto [captionX, captionY] = PaletteCaption();
+        FInput->Click(captionX, captionY);
+    }
     ASSERT_TRUE(FInput->Focus(FPalette->Id));
     for (const char* box : {"縦ライン表示", "横ライン表示", "横定規表示", "縦定規表示"}) {
         SCOPED_TRACE(box);
@@ -112,8 +100,7 @@ TEST_F(PaletteControls, TabAndSpaceToggleTheBoxesInTheirOrderButRulersFollowOnly
     EXPECT_TRUE(WaitForChecks(states));
 }
 
-TEST_F(PaletteControls, HiddenRulerLetsClicksThroughToTheWindowBeneath) {
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+TEST_P(PaletteControls, HiddenRulerLetsClicksThroughToTheWindowBeneath) {
     const auto [boxX, boxY] = PaletteClient(56, 154); // 横定規表示
     FInput->Click(boxX, boxY);
     FInput->MoveTo(1010, 750);

@@ -1,6 +1,6 @@
-// Presses on the palette that do not end as clicks: "x" acts only on a left press and release
-// both over it, and a swatch whose press loses the mouse capture before any release opens no
-// colour dialog.
+// Presses on the palette that do not end as clicks, in either build: "x" acts only on a left
+// press and release both over it, and a swatch whose press loses the mouse capture before any
+// release opens no colour dialog.
 //
 // Nothing happening is shown by what comes after it: the input that follows (a move onto "?",
 // a click on a check box) has a visible effect once the palette has handled everything before
@@ -12,18 +12,16 @@ namespace {
 
 using namespace e2e;
 
-constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
-
-class PalettePress : public PaletteE2e {
+class PalettePress : public PaletteE2e, public ::testing::WithParamInterface<Build> {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartWithPalette());
-        FFace = Inspector(*FDesktop).Screen().ButtonFace;
+        ASSERT_NO_FATAL_FAILURE(StartWithPalette(Desktop::Options::For(GetParam())));
+        FFace = PaletteFace();
         const auto [x, y] = At(kBlank);
         ASSERT_TRUE(WaitForPixel(X(), x, y, FFace));
     }
 
-    Point At(Point client) const { return PaletteClient(client.first, client.second); }
+    Point At(Point client) { return PaletteClient(client.first, client.second); }
     void MoveTo(Point client) {
         const auto [x, y] = At(client);
         FInput->MoveTo(x, y);
@@ -42,7 +40,10 @@ class PalettePress : public PaletteE2e {
     Rgb FFace;
 };
 
-TEST_F(PalettePress, CloseActsOnlyOnAPressAndAReleaseBothOverIt) {
+INSTANTIATE_TEST_SUITE_P(Exe, PalettePress, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, PalettePress, ::testing::Values(Build::Native));
+
+TEST_P(PalettePress, CloseActsOnlyOnAPressAndAReleaseBothOverIt) {
     const struct {
         const char* Case;
         Point Press;
@@ -80,27 +81,34 @@ TEST_F(PalettePress, CloseActsOnlyOnAPressAndAReleaseBothOverIt) {
     EXPECT_TRUE(FQuorvel.Running());
 }
 
-// Alt+F4 while the left button holds Shape3 (client 92..104, 108..120): the palette's "Close?"
-// dialog takes the mouse capture from it, which is no release on the swatch.
-TEST_F(PalettePress, LostCaptureIsNoReleaseOnASwatch) {
+// A close request while the left button holds Shape3 (client 92..104, 108..120): Alt+F4 to the
+// exe; to the native program the request that a window manager sends for it. The palette's
+// "Close?" dialog takes the mouse capture from the swatch, which is no release on it.
+TEST_P(PalettePress, LostCaptureIsNoReleaseOnASwatch) {
     const auto [swatchX, swatchY] = At({98, 114});
     ASSERT_TRUE(WaitForPixel(X(), swatchX, swatchY, kSilver));
-    ASSERT_TRUE(FInput->Focus(FPalette->Id));
-    const auto colourDialog = [pid = FQuorvel.Pid()](const XWindow& w) {
-        return OfPid(pid)(w) && w.Title == "色";
-    };
+    const auto known = Shown();
     const auto question = [pid = FQuorvel.Pid()](const XWindow& w) {
         return OfPid(pid)(w) && w.Title == "確認";
     };
-    const auto opened = NewWindow(Shown());
+    // Any other window that opens is the colour dialog.
+    const auto colourDialog = [opened = NewWindow(known)](const XWindow& w) {
+        return opened(w) && w.Title != "確認";
+    };
+    if (Program() == Build::Exe) {
+        ASSERT_TRUE(FInput->Focus(FPalette->Id));
+    }
     FInput->MoveTo(swatchX, swatchY);
     FInput->Press(1);
-    FInput->TapKey(XK_F4, {XK_Alt_L});
+    if (Program() == Build::Exe)
+        FInput->TapKey(XK_F4, {XK_Alt_L});
+    else
+        RequestClose(X(), FPalette->Id);
 
-    const auto first = WaitForWindow(X(), opened, Deadline());
-    ASSERT_TRUE(first) << "nothing opened after Alt+F4:" << ShownText();
+    const auto first = WaitForWindow(X(), NewWindow(known), Deadline());
+    ASSERT_TRUE(first) << "nothing opened after the close request:" << ShownText();
     EXPECT_EQ(first->Title, "確認") << "the capture's loss counted as a release on the swatch";
-    if (first->Title == "色") {
+    if (first->Title != "確認") {
         ASSERT_TRUE(AnswerWithKey(*first, XK_Escape));
     }
     const auto closeQuestion = WaitForWindow(X(), question, Deadline());

@@ -1,6 +1,7 @@
-// The program on a display of more than 96 pixels per inch (Wine's LogPixels), as a person sees
-// it: the palette grown as a whole, its native controls in proportion, its texts grown with it
-// and cut no more than at 96; the overlay still in screen pixels, with rulers 25 pixels thick,
+// The program on a display of more than 96 pixels per inch (Wine's LogPixels for the exe, Xft.dpi
+// for the native program), as a person sees it: the palette grown as a whole, its native controls
+// in proportion, the exe's texts grown with it and cut no more than at 96; the overlay still in
+// screen pixels, with rulers 25 pixels thick,
 // ticks every 10 pixels, readings of the pointer's screen position and the snapping reach of 96,
 // while only its numbers grow.
 //
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace e2e;
-
-constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
 
 // Where a text's ink lies across an area: its first and last inked columns, relative to the
 // area's left.
@@ -74,17 +73,6 @@ struct Measures {
     int DigitHeight = 0;                  // rows of a ruler reading's ink
 };
 
-// The check boxes, at their places at 96 pixels per inch in the palette's client area.
-const struct {
-    const char* Caption;
-    Rect At96;
-} kCheckBoxes[] = {
-    {"横ライン表示", {6, 24, 80, 17}},
-    {"縦ライン表示", {6, 47, 80, 17}},
-    {"横定規表示", {8, 146, 97, 17}},
-    {"縦定規表示", {8, 169, 97, 17}},
-};
-
 // The labels that the palette paints, each left of its swatch: the top of both at 96, where the
 // swatches begin at x = 92 and the labels lie 19 rows apart.
 const struct {
@@ -109,23 +97,22 @@ Rgb RulerPixel(int along, int across) {
     return kWhite;
 }
 
-class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> {
+class Resolution : public PaletteE2e, public ::testing::WithParamInterface<Desktop::Options> {
   protected:
-    int Scaled(int length) const { return ScaledTo(length, GetParam()); }
+    int Dpi() const { return GetParam().PixelsPerInch; }
 
-    void StartHere() {
-        ASSERT_NO_FATAL_FAILURE(
-            StartWithPalette(Desktop::Options::InLook(WineTheme::Light, GetParam())));
-    }
+    void StartHere() { ASSERT_NO_FATAL_FAILURE(StartWithPalette(GetParam())); }
 
-    // The measures at 96 pixels per inch; the first call measures them on a desktop of that
-    // resolution, so a test calls this before it starts the program at its own.
+    // The measures at 96 pixels per inch of the build under test (the exe's texts among them);
+    // the first call measures them on a desktop of that resolution, so a test calls this before
+    // it starts the program at its own.
     const Measures& At96() {
-        static std::optional<Measures> measured;
-        if (!measured) {
+        static std::map<Build, Measures> measured;
+        const Build build = GetParam().Program;
+        if (!measured.contains(build)) {
             Measures here;
-            StartWithPalette(Desktop::Options::InLook(WineTheme::Light, 96));
-            if (!HasFatalFailure())
+            StartWithPalette(Desktop::Options::For(build));
+            if (!HasFatalFailure() && build == Build::Exe)
                 MeasureTexts(96, here);
             if (!HasFatalFailure())
                 here.DigitHeight = DigitHeight();
@@ -133,11 +120,12 @@ class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> 
             FQuorvel = Process();
             FInput.reset();
             FBeneath.reset();
+            FPaletteClientArea.reset();
             if (HasFatalFailure())
                 return kNothingMeasured;
-            measured = here;
+            measured[build] = here;
         }
-        return *measured;
+        return measured.at(build);
     }
 
     // Reads each text of the palette, which is at the resolution `dpi`. All of a label that is
@@ -164,8 +152,9 @@ class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> 
         }
     }
 
-    // The rows of ink of the horizontal ruler's reading 626, at (651, 1) in black, clear of the
-    // thick ticks at 624 and 724 and of the thin ones, which are silver; 0 if none shows.
+    // The rows of ink of the horizontal ruler's reading 626, at (651, 1) in the window text colour
+    // (black on Windows, like the thick ticks, which it stands clear of at 624 and 724; the thin
+    // ones are silver); 0 if none shows.
     int DigitHeight() {
         FInput->MoveTo(650, 450);
         const Rect number{651, 1, 50, 23};
@@ -179,7 +168,7 @@ class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> 
                 bottom = -1;
                 for (int y = number.Y; y < number.Bottom(); ++y)
                     for (int x = number.X; x < number.Right(); ++x)
-                        if (image.At(x, y) == kBlack) {
+                        if (image.At(x, y) == WindowText()) {
                             top = std::min(top, y);
                             bottom = std::max(bottom, y);
                         }
@@ -230,23 +219,35 @@ class Resolution : public PaletteE2e, public ::testing::WithParamInterface<int> 
     static inline const Measures kNothingMeasured{};
 };
 
-INSTANTIATE_TEST_SUITE_P(Dpi144, Resolution, ::testing::Values(144));
-INSTANTIATE_TEST_SUITE_P(Dpi192, Resolution, ::testing::Values(192));
+INSTANTIATE_TEST_SUITE_P(Dpi144, Resolution,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 144)));
+INSTANTIATE_TEST_SUITE_P(Dpi192, Resolution,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 192)));
+INSTANTIATE_TEST_SUITE_P(Native144, Resolution,
+                         ::testing::Values(Desktop::Options::For(Build::Native, 144)));
+
+// The exe's texts, measured by making its check boxes narrower and wider than laid out.
+class ResolutionTexts : public Resolution {};
+
+INSTANTIATE_TEST_SUITE_P(Dpi144, ResolutionTexts,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 144)));
+INSTANTIATE_TEST_SUITE_P(Dpi192, ResolutionTexts,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 192)));
 
 // Each text of the palette, the check boxes' captions and the labels: the whole text grows about
 // as the palette does (Wine's fonts give 0.94 to 1.03 of the exact proportion here; a font left
 // at its size at 96 gives 0.67 at 144), no larger part of it is cut off than at 96 (a column of
 // rounding allowed), and a text that ends clear of its edge at 96 does so here too.
-TEST_P(Resolution, TextsGrowWithThePaletteAndAreCutNoMoreThanAt96) {
+TEST_P(ResolutionTexts, TextsGrowWithThePaletteAndAreCutNoMoreThanAt96) {
     const Measures& reference = At96();
     ASSERT_FALSE(HasFatalFailure()) << "measuring at 96 pixels per inch";
     ASSERT_NO_FATAL_FAILURE(StartHere());
     Measures here;
-    ASSERT_NO_FATAL_FAILURE(MeasureTexts(GetParam(), here));
+    ASSERT_NO_FATAL_FAILURE(MeasureTexts(Dpi(), here));
     for (const auto& [text, at96] : reference.Texts) {
         const TextInk& ink = here.Texts.at(text);
         SCOPED_TRACE(::testing::Message() << text << ": at 96 " << at96 << "; here " << ink);
-        EXPECT_GE(ink.Whole * 96 * 10, at96.Whole * GetParam() * 9) << "the text did not grow";
+        EXPECT_GE(ink.Whole * 96 * 10, at96.Whole * Dpi() * 9) << "the text did not grow";
         // (Whole - Shown) / Whole at most (Whole96 - Shown96) / Whole96 + 1 / Whole.
         EXPECT_LE((ink.Whole - ink.Shown) * at96.Whole,
                   (at96.Whole - at96.Shown) * ink.Whole + at96.Whole)
@@ -257,36 +258,39 @@ TEST_P(Resolution, TextsGrowWithThePaletteAndAreCutNoMoreThanAt96) {
     }
 }
 
-// The check boxes stand where Windows lists them; the panels, which the palette draws, show their
-// raised edge all round their scaled places while the pointer is on them.
+// The check boxes stand where they are laid out (where Windows lists them; for the native
+// program, the checked ones show their glyph's fill there and the others none); the panels,
+// which the palette draws, show their raised edge all round their scaled places while the
+// pointer is on them.
 TEST_P(Resolution, PaletteAndItsControlsScaleAsAWhole) {
     ASSERT_NO_FATAL_FAILURE(StartHere());
-    const Inspector inspector(*FDesktop);
-    const WinScreen screen = inspector.Screen();
-    ASSERT_EQ(screen.PixelsPerInch, GetParam()) << "the prefix's resolution is not in effect";
-    EXPECT_EQ(FPaletteWin.Outer.X, 35);
-    EXPECT_EQ(FPaletteWin.Outer.Y, 35);
-    EXPECT_EQ(FPaletteWin.Client.Width, Scaled(110));
-    EXPECT_EQ(FPaletteWin.Client.Height, Scaled(190));
+    const Rect client = PaletteClientArea();
+    EXPECT_EQ(FPaletteOuter.X, 35);
+    EXPECT_EQ(FPaletteOuter.Y, 35);
+    EXPECT_EQ(client.Width, Scaled(110));
+    EXPECT_EQ(client.Height, Scaled(190));
 
-    const auto scaled = [&](const Rect& at96) {
-        return Rect{FPaletteWin.Client.X + Scaled(at96.X), FPaletteWin.Client.Y + Scaled(at96.Y),
-                    Scaled(at96.Width), Scaled(at96.Height)};
-    };
-    const auto controls = Controls(FPaletteWin);
-    for (const auto& [caption, at96] : kCheckBoxes) {
-        const WinControl* control = Captioned(controls, caption);
-        ASSERT_TRUE(control) << "no check box " << caption;
-        EXPECT_EQ(control->Outer, scaled(at96)) << *control;
+    if (Program() == Build::Exe) {
+        ASSERT_EQ(Inspector(*FDesktop).Screen().PixelsPerInch, Dpi())
+            << "the prefix's resolution is not in effect";
+        const auto controls = Controls(FPaletteWin);
+        for (const auto& [caption, at96] : kCheckBoxes) {
+            const WinControl* control = Captioned(controls, caption);
+            ASSERT_TRUE(control) << "no check box " << caption;
+            EXPECT_EQ(control->Outer, ControlPlace(caption)) << *control;
+        }
+    } else {
+        EXPECT_TRUE(WaitForChecks(
+            {{"横ライン表示", 0}, {"縦ライン表示", 0}, {"横定規表示", 1}, {"縦定規表示", 1}}));
     }
     for (const auto& [caption, at96] : kPanels) {
         SCOPED_TRACE(caption);
-        const Rect panel = scaled(at96);
+        const Rect panel = ControlPlace(caption);
         FInput->MoveTo(panel.X + panel.Width / 2, panel.Y + panel.Height / 2);
         std::optional<bool> raised;
         PollUntil(
             [&] {
-                raised = PanelRaised(Grab(X(), panel), panel, screen.ButtonFace);
+                raised = PanelRaised(Grab(X(), panel), panel, PaletteFace());
                 return raised == true;
             },
             Deadline());
@@ -335,15 +339,15 @@ TEST_P(Resolution, RulersStayInScreenPixelsWhileTheirNumbersGrow) {
                                     {12, 333, kBlack},
                                     {24, 333, kYellow},
                                     {12, 332, kWhite}}));
-    EXPECT_TRUE(WaitForColourIn(X(), {478, 1, 40, 4}, kBlack)) << "horizontal number";
-    EXPECT_FALSE(AnyOf(Grab(X(), {437, 1, 40, 4}), kBlack)) << "text before the marker";
-    EXPECT_TRUE(WaitForColourIn(X(), {1, 334, 23, 16}, kBlack)) << "vertical number";
-    EXPECT_FALSE(AnyOf(Grab(X(), {1, 300, 4, 33}), kBlack)) << "text above the marker";
+    EXPECT_TRUE(WaitForColourIn(X(), {478, 1, 40, 4}, WindowText())) << "horizontal number";
+    EXPECT_FALSE(AnyOf(Grab(X(), {437, 1, 40, 4}), WindowText())) << "text before the marker";
+    EXPECT_TRUE(WaitForColourIn(X(), {1, 334, 23, 16}, WindowText())) << "vertical number";
+    EXPECT_FALSE(AnyOf(Grab(X(), {1, 300, 4, 33}), WindowText())) << "text above the marker";
 
     const int digits = DigitHeight();
-    EXPECT_GE(digits * 96, reference.DigitHeight * GetParam())
+    EXPECT_GE(digits * 96, reference.DigitHeight * Dpi())
         << "digits " << digits << " rows high, at 96 " << reference.DigitHeight;
-    EXPECT_LE(digits * 96, (reference.DigitHeight + 2) * GetParam())
+    EXPECT_LE(digits * 96, (reference.DigitHeight + 2) * Dpi())
         << "digits " << digits << " rows high, at 96 " << reference.DigitHeight;
 }
 

@@ -86,9 +86,12 @@ struct Settings {
     }
 };
 
-using Soak = SoakActions;
+class Soak : public SoakActions, public ::testing::WithParamInterface<Build> {};
 
-TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
+INSTANTIATE_TEST_SUITE_P(Exe, Soak, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, Soak, ::testing::Values(Build::Native));
+
+TEST_P(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
     const Settings settings = Settings::FromEnvironment();
     std::cout << "soak: seed " << settings.Seed << ", " << settings.Duration.count()
               << " s of use (QUORVEL_SOAK_SEED, QUORVEL_SOAK_SECONDS)" << std::endl;
@@ -101,12 +104,14 @@ TEST_F(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
         csv << kCsvColumns << std::endl;
     }
 
-    ASSERT_NO_FATAL_FAILURE(StartWithPalette());
+    ASSERT_NO_FATAL_FAILURE(StartWithPalette(Desktop::Options::For(GetParam())));
     FSoakInput.emplace(*FInput, settings.Seed, FCounts);
     ASSERT_NO_FATAL_FAILURE(ReadPaletteLayout());
     FKnown = Shown();
-    Sampler sampler(*FDesktop, FQuorvel.Pid(), FPaletteWin.Pid, settings.WindowsCounts, csv);
-    ASSERT_EQ(PaletteOuter(), FPaletteWin.Outer) << "X and Windows place the palette apart";
+    // Windows' counts are the exe's alone.
+    const bool exe = GetParam() == Build::Exe;
+    Sampler sampler(*FDesktop, FQuorvel.Pid(), FPaletteWin.Pid, exe && settings.WindowsCounts, csv);
+    ASSERT_EQ(PaletteOuter(), FPaletteOuter) << "X and Windows place the palette apart";
 
     const auto start = Clock::now();
     FStart = start;

@@ -1,54 +1,28 @@
-// The program as a person first meets it: the overlay over the work area with its two rulers,
-// see-through and click-through wherever it draws nothing, the palette beside it, the ruler
-// check boxes, and a clean end on a close request. Each test starts quorvel.exe afresh.
-#include "Desktop.h"
-#include "Inspector.h"
-#include "Pixels.h"
-#include "Programs.h"
-#include "WindowBeneath.h"
-#include "XInput.h"
-#include "XWindows.h"
+// The program as a person first meets it, in either build: the overlay over the work area with
+// its two rulers, see-through and click-through wherever it draws nothing, the palette beside it,
+// the ruler check boxes; and for the exe, what Windows itself says of its windows and a clean end
+// on a close request to the overlay. Each test starts the program afresh.
+#include "PaletteE2e.h"
 
-#include <algorithm>
-#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
 
 using namespace e2e;
 
-constexpr Rgb kWhite = Rgb::FromHex(0xFFFFFF);
-constexpr Rgb kBlack = Rgb::FromHex(0x000000);
-constexpr Rgb kSilver = Rgb::FromHex(0xC0C0C0);
-constexpr Rgb kBlue = Rgb::FromHex(0x0000FF);
-// The window beneath the overlay, in a colour the program does not draw.
-constexpr Rgb kBeneath = Rgb::FromHex(0x30A050);
-
 // The rulers' readouts follow the pointer, so it waits at the bottom-right, away from the
 // columns and rows whose pixels the tests read.
 constexpr int kParkX = 1010;
 constexpr int kParkY = 750;
 
-class Spine : public ::testing::Test {
+class SpineBase : public PaletteE2e {
   protected:
-    // Starts quorvel.exe on a desktop with `options`, over a window beneath that fills the
-    // screen, and waits for its overlay and its palette.
-    void Start(const Desktop::Options& options = {}) {
-        FDesktop = &Desktop::Shared(options);
-        FBeneath.emplace(FDesktop->DisplayName(),
-                         Rect{0, 0, options.Screen.Width, options.Screen.Height}, kBeneath);
-        FInput.emplace(X());
-        FInput->MoveTo(kParkX, kParkY);
-        FQuorvel = FDesktop->StartWine(QuorvelExe());
-        FPalette = WaitForWindow(X(), IsPalette(), Deadline(kStartWait));
-        ASSERT_TRUE(FPalette) << "no palette window; shown: " << ShownWindows();
+    // Starts the program as OverlayE2e does, and waits for its overlay too.
+    void StartSpine(const Desktop::Options& options) {
+        ASSERT_NO_FATAL_FAILURE(StartWithPalette(options));
         FOverlay = WaitForWindow(X(), IsOverlay(), Deadline(kDefaultWait));
         ASSERT_TRUE(FOverlay) << "no overlay window; shown: " << ShownWindows();
     }
-
-    XConnection& X() { return FDesktop->X(); }
-
-    WindowMatch IsPalette() const { return QuorvelPalette(FQuorvel.Pid()); }
 
     // Its title is not settled: the overlay is the program's one window that is not titled
     // "Quorvel".
@@ -92,16 +66,34 @@ class Spine : public ::testing::Test {
         return it != windows.end() ? std::optional(*it) : std::nullopt;
     }
 
-    Desktop* FDesktop = nullptr;
-    std::optional<WindowBeneath> FBeneath;
-    std::optional<XInput> FInput;
-    Process FQuorvel;
-    std::optional<XWindow> FPalette;
+    // Whether the atom property of the X window lists `atom`, as a desktop reads a window's
+    // type and state.
+    bool Lists(Window window, const char* property, const char* atom) {
+        const auto atoms = X().Cardinals(window, property);
+        return std::find(atoms.begin(), atoms.end(), static_cast<long>(X().Intern(atom))) !=
+               atoms.end();
+    }
+
     std::optional<XWindow> FOverlay;
 };
 
-TEST_F(Spine, OverlayCoversTheWorkAreaAsATopmostLayeredWindow) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+// The same for both builds.
+class Spine : public SpineBase, public ::testing::WithParamInterface<Build> {
+  protected:
+    void StartSpine() { SpineBase::StartSpine(Desktop::Options::For(GetParam())); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Exe, Spine, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, Spine, ::testing::Values(Build::Native));
+
+// What Windows says of the exe's windows.
+class SpineExe : public SpineBase {
+  protected:
+    void StartSpine() { SpineBase::StartSpine({}); }
+};
+
+TEST_P(Spine, OverlayCoversTheWorkAreaAboveTheWindowsBeneath) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     EXPECT_EQ(FOverlay->Geometry, (Rect{0, 0, 1024, 768}));
 
     const auto stack = TopLevelWindows(X());
@@ -111,7 +103,10 @@ TEST_F(Spine, OverlayCoversTheWorkAreaAsATopmostLayeredWindow) {
                stack.begin();
     };
     EXPECT_GT(place(FOverlay->Id), place(FBeneath->Id())) << "the overlay is not above";
+}
 
+TEST_F(SpineExe, OverlayIsATopmostLayeredWindowCoveringTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     const auto overlay = WindowOf(Inspector(*FDesktop).Windows(), *FOverlay);
     ASSERT_TRUE(overlay) << "Windows does not list " << *FOverlay;
     EXPECT_EQ(overlay->Outer, (Rect{0, 0, 1024, 768}));
@@ -119,8 +114,8 @@ TEST_F(Spine, OverlayCoversTheWorkAreaAsATopmostLayeredWindow) {
     EXPECT_TRUE(overlay->Layered) << *overlay;
 }
 
-TEST_F(Spine, KeyColouredPixelsShowAndPassClicksToTheWindowBeneath) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Spine, KeyColouredPixelsShowAndPassClicksToTheWindowBeneath) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     ASSERT_TRUE(WaitForPixels(
         X(), {{124, 10, kBlack}, {5, 124, kBlack}, {500, 400, kBeneath}, {900, 600, kBeneath}}));
 
@@ -146,8 +141,8 @@ TEST_F(Spine, KeyColouredPixelsShowAndPassClicksToTheWindowBeneath) {
     EXPECT_EQ(FBeneath->Presses(), expected);
 }
 
-TEST_F(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_P(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     // The horizontal ruler's picture lies at (24, 0), the vertical one's at (0, 24).
     EXPECT_TRUE(WaitForPixels(X(), {
                                        // horizontal: a thick tick at x = 100, rows 5..23
@@ -193,13 +188,13 @@ TEST_F(Spine, RulersStandInAnLAtTheTopLeftAsDrawn) {
                                    }));
 }
 
-// The palette's checks under each look that Wine gives the controls, its light theme and the
-// classic look without a theme, and at a resolution above 96 pixels per inch, where the palette
-// scales as a whole: its lengths at 96 become MulDiv(length, resolution, 96).
-class SpineLook : public Spine, public ::testing::WithParamInterface<Desktop::Options> {
+// The palette's checks in each look: for the exe under each look that Wine gives the controls,
+// its light theme and the classic look without a theme; for the native program under GTK's; and
+// at a resolution above 96 pixels per inch, where the palette scales as a whole: its lengths at
+// 96 become MulDiv(length, resolution, 96).
+class SpineLook : public SpineBase, public ::testing::WithParamInterface<Desktop::Options> {
   protected:
-    // A length of the palette's layout at the desktop's resolution, rounded as MulDiv rounds.
-    static int Scaled(int length) { return ScaledTo(length, GetParam().PixelsPerInch); }
+    void StartSpine() { SpineBase::StartSpine(GetParam()); }
 };
 
 // One instance per look, so that each look's tests run together on one desktop.
@@ -209,42 +204,48 @@ INSTANTIATE_TEST_SUITE_P(Classic, SpineLook,
                          ::testing::Values(Desktop::Options::InLook(WineTheme::Classic)));
 INSTANTIATE_TEST_SUITE_P(Light144, SpineLook,
                          ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 144)));
+INSTANTIATE_TEST_SUITE_P(Native, SpineLook,
+                         ::testing::Values(Desktop::Options::For(Build::Native)));
+INSTANTIATE_TEST_SUITE_P(Native144, SpineLook,
+                         ::testing::Values(Desktop::Options::For(Build::Native, 144)));
 
-TEST_P(SpineLook, PaletteIsATopmostToolWindowTitledQuorvelWithItsCheckBoxes) {
-    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+// A tool window that stays above others: for the exe, a topmost tool window to Windows; for the
+// native program, a utility window that asks the window manager to keep it above the others.
+TEST_P(SpineLook, PaletteIsAToolWindowAboveOthersTitledQuorvelWithItsCheckBoxes) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     EXPECT_EQ(FPalette->Geometry.X, 35);
     EXPECT_EQ(FPalette->Geometry.Y, 35);
+    EXPECT_EQ(FPalette->Title, "Quorvel");
+    const Rect client = PaletteClientArea();
+    EXPECT_EQ(client.Width, Scaled(110));
+    EXPECT_EQ(client.Height, Scaled(190));
 
-    const Inspector inspector(*FDesktop);
-    const auto palette = WindowOf(inspector.Windows(), *FPalette);
-    ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
-    EXPECT_EQ(palette->Title, "Quorvel");
-    EXPECT_EQ(palette->Outer, FPalette->Geometry);
-    EXPECT_EQ(palette->Client.Width, Scaled(110));
-    EXPECT_EQ(palette->Client.Height, Scaled(190));
-    EXPECT_TRUE(palette->ToolWindow) << *palette;
-    EXPECT_TRUE(palette->Topmost) << *palette;
+    if (Program() == Build::Exe) {
+        const Inspector inspector(*FDesktop);
+        const auto palette = WindowOf(inspector.Windows(), *FPalette);
+        ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
+        EXPECT_EQ(palette->Title, "Quorvel");
+        EXPECT_EQ(palette->Outer, FPalette->Geometry);
+        EXPECT_TRUE(palette->ToolWindow) << *palette;
+        EXPECT_TRUE(palette->Topmost) << *palette;
+    } else {
+        EXPECT_TRUE(Lists(FPalette->Id, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"));
+        EXPECT_TRUE(Lists(FPalette->Id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+    }
 
-    const auto controls = inspector.Controls(palette->Handle);
+    // Each box where the layout puts it, in its state.
     const struct {
         const char* Caption;
         int Checked;
     } boxes[] = {{"横ライン表示", 0}, {"縦ライン表示", 0}, {"横定規表示", 1}, {"縦定規表示", 1}};
-    for (const auto& box : boxes) {
-        const auto it = std::find_if(controls.begin(), controls.end(),
-                                     [&](const WinControl& c) { return c.Text == box.Caption; });
-        ASSERT_NE(it, controls.end()) << "no check box " << box.Caption;
-        EXPECT_EQ(it->Checked, box.Checked) << *it;
-        EXPECT_TRUE(it->Visible) << *it;
-    }
+    std::map<std::string, int> expected;
+    for (const auto& box : boxes)
+        expected[box.Caption] = box.Checked;
+    EXPECT_TRUE(WaitForChecks(expected));
 }
 
 TEST_P(SpineLook, RulerCheckBoxesHideAndShowTheirRulers) {
-    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
-    const auto palette = WindowOf(Inspector(*FDesktop).Windows(), *FPalette);
-    ASSERT_TRUE(palette) << "Windows does not list " << *FPalette;
-    const auto controls = Inspector(*FDesktop).Controls(palette->Handle);
-
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     const ExpectedPixel horizontal{524, 10, kBlack};
     const ExpectedPixel vertical{5, 524, kBlack};
     const struct {
@@ -254,11 +255,7 @@ TEST_P(SpineLook, RulerCheckBoxesHideAndShowTheirRulers) {
     } cases[] = {{"横定規表示", horizontal, vertical}, {"縦定規表示", vertical, horizontal}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Caption);
-        const auto box = std::find_if(controls.begin(), controls.end(),
-                                      [&](const WinControl& w) { return w.Text == c.Caption; });
-        ASSERT_NE(box, controls.end()) << "no check box " << c.Caption;
-        const int boxX = box->Outer.X + box->Outer.Width / 2;
-        const int boxY = box->Outer.Y + box->Outer.Height / 2;
+        const auto [boxX, boxY] = ControlCentre(c.Caption);
         ASSERT_TRUE(WaitForPixels(X(), {c.Own, c.Other}));
 
         FInput->Click(boxX, boxY);
@@ -271,11 +268,21 @@ TEST_P(SpineLook, RulerCheckBoxesHideAndShowTheirRulers) {
     }
 }
 
+// Where Wine's themes draw the exe's check boxes.
+class SpineTheme : public SpineLook {};
+
+INSTANTIATE_TEST_SUITE_P(Light, SpineTheme,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light)));
+INSTANTIATE_TEST_SUITE_P(Classic, SpineTheme,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Classic)));
+INSTANTIATE_TEST_SUITE_P(Light144, SpineTheme,
+                         ::testing::Values(Desktop::Options::InLook(WineTheme::Light, 144)));
+
 // Around each check box's glyph and caption the palette's button face shows, in either look:
 // the top row, the two bottom rows and the two columns right of the glyph, 13 pixels wide at 96
 // pixels per inch.
-TEST_P(SpineLook, CheckBoxesStandOnThePalettesButtonFace) {
-    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+TEST_P(SpineTheme, CheckBoxesStandOnThePalettesButtonFace) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     const Inspector inspector(*FDesktop);
     const WinScreen screen = inspector.Screen();
     ASSERT_EQ(screen.Themed, GetParam().Theme == WineTheme::Light)
@@ -320,14 +327,20 @@ TEST_P(SpineLook, CheckBoxesStandOnThePalettesButtonFace) {
     EXPECT_EQ(boxes, 4);
 }
 
-TEST_F(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {
-    Desktop::Options panel;
+TEST_P(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {
+    Desktop::Options panel = Desktop::Options::For(GetParam());
     panel.WorkArea = Rect{0, 40, 1024, 728};
-    ASSERT_NO_FATAL_FAILURE(Start(panel));
-    ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
-        << "Wine's session did not take the panel's work area";
+    ASSERT_NO_FATAL_FAILURE(SpineBase::StartSpine(panel));
+    if (Program() == Build::Exe) {
+        ASSERT_EQ(Inspector(*FDesktop).Screen().WorkArea, *panel.WorkArea)
+            << "Wine's session did not take the panel's work area";
+    }
 
     EXPECT_EQ(FOverlay->Geometry, *panel.WorkArea);
+    if (Program() == Build::Native) {
+        EXPECT_TRUE(WaitForPixels(X(), {{12, 20, kBeneath}, {500, 400, kBeneath}}))
+            << "the panel's rows and the key colour show the window beneath";
+    }
     // Wine shapes a colour-keyed window smaller than the screen wrongly, so only the rulers'
     // own pixels are read: both pictures moved down by 40 (and clear of the palette, which
     // covers the horizontal ruler from x = 35 to 150).
@@ -352,8 +365,8 @@ TEST_F(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {
                                    }));
 }
 
-TEST_F(Spine, CloseRequestEndsTheProgramWithExitCodeZero) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+TEST_F(SpineExe, CloseRequestEndsTheProgramWithExitCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
     const Inspector inspector(*FDesktop);
     const auto overlay = WindowOf(inspector.Windows(), *FOverlay);
     ASSERT_TRUE(overlay) << "Windows does not list " << *FOverlay;

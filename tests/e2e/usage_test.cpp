@@ -1,18 +1,12 @@
-// The palette's "?" button on the real exe: the usage dialog with the version read from the
-// exe's own version resource, also where that version is not ASCII, and, on an exe built
-// without one, the error box at every click.
-#include "Desktop.h"
-#include "Inspector.h"
-#include "PalettePanels.h"
-#include "Programs.h"
-#include "XInput.h"
-#include "XWindows.h"
+// The palette's "?" button: in either build the usage dialog with the version read from the
+// program's own version data; on the exe also where that version is not ASCII, and, on an exe
+// built without one, the error box at every click.
+#include "PaletteE2e.h"
 
 #include <X11/keysym.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 using namespace e2e;
 
@@ -40,50 +34,35 @@ unsigned FirstCheckLine() {
     return 0;
 }
 
-class Usage : public ::testing::Test {
+class UsageBase : public PaletteE2e {
   protected:
-    // Starts the exe and waits for its palette.
-    void StartProgram(const std::string& exe) {
-        FProgram.emplace(FDesktop.StartWine(exe));
-        ASSERT_TRUE(
-            WaitForWindow(FDesktop.X(), QuorvelPalette(FProgram->Pid()), Deadline(kStartWait)))
-            << "no palette window";
-    }
-
     // Clicks "?" and returns the window that opens above the palette with the same caption.
     std::optional<XWindow> ClickHelp() {
-        const auto windows = FInspector.Windows();
-        const auto palette = std::find_if(windows.begin(), windows.end(), [](const WinWindow& w) {
-            return w.Title == "Quorvel" && w.ToolWindow;
-        });
-        if (palette == windows.end()) {
-            ADD_FAILURE() << "the inspector sees no palette";
-            return std::nullopt;
-        }
         const Rect& help = kPanels[0].At96;
-        // The palette and the application window share the caption; the new window is the
+        // The palette and the exe's application window share the caption; the new window is the
         // one not shown before the click (and the application window is no wider than 1).
         std::vector<Window> before;
-        for (const XWindow& w : TopLevelWindows(FDesktop.X())) {
+        for (const XWindow& w : TopLevelWindows(X())) {
             if (w.Viewable)
                 before.push_back(w.Id);
         }
-        FInput.Click(palette->Client.X + help.X + help.Width / 2,
-                     palette->Client.Y + help.Y + help.Height / 2);
+        const auto [x, y] = PaletteClient(help.X + help.Width / 2, help.Y + help.Height / 2);
+        FInput->Click(x, y);
         return WaitForWindow(
-            FDesktop.X(),
+            X(),
             [&before](const XWindow& w) {
-                return w.Title == "Quorvel" && w.Geometry.Width > 1 &&
+                return w.Viewable && w.Title == "Quorvel" && w.Geometry.Width > 1 &&
                        std::find(before.begin(), before.end(), w.Id) == before.end();
             },
             Deadline());
     }
 
-    // The dialog's controls, as Windows knows them.
+    // The exe's dialog's controls, as Windows knows them.
     std::vector<WinControl> DialogControls() {
-        for (const WinWindow& w : FInspector.Windows()) {
+        const Inspector inspector(*FDesktop);
+        for (const WinWindow& w : inspector.Windows()) {
             if (w.Class == "#32770" && w.Title == "Quorvel")
-                return FInspector.Controls(w.Handle);
+                return inspector.Controls(w.Handle);
         }
         ADD_FAILURE() << "the inspector sees no dialog captioned Quorvel";
         return {};
@@ -98,26 +77,34 @@ class Usage : public ::testing::Test {
 
     // Enter closes the dialog, once it has the keyboard focus.
     ::testing::AssertionResult CloseWithEnter(const XWindow& dialog) {
-        if (!FInput.Focus(dialog.Id))
-            return ::testing::AssertionFailure() << "the dialog did not take the focus";
-        FInput.TapKey(XK_Return);
-        const Window id = dialog.Id;
-        if (!WaitForNoWindow(
-                FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()))
-            return ::testing::AssertionFailure() << "the dialog is still open after Enter";
-        return ::testing::AssertionSuccess();
+        return AnswerWithKey(dialog, XK_Return);
     }
+};
 
-    Desktop& FDesktop = Desktop::Shared();
-    Inspector FInspector{FDesktop};
-    XInput FInput{FDesktop.X()};
-    std::optional<Process> FProgram;
+// The same for both builds.
+class Usage : public UsageBase, public ::testing::WithParamInterface<Build> {};
+
+INSTANTIATE_TEST_SUITE_P(Exe, Usage, ::testing::Values(Build::Exe));
+INSTANTIATE_TEST_SUITE_P(Native, Usage, ::testing::Values(Build::Native));
+
+// Builds of the exe with other version data.
+class UsageVariants : public UsageBase {
+  protected:
+    // Starts the exe built as `exe` and waits for its palette.
+    void StartVariant(const std::string& exe) {
+        FDesktop = &Desktop::Shared();
+        FInput.emplace(X());
+        FQuorvel = FDesktop->StartWine(exe);
+        FPalette = WaitForWindow(X(), QuorvelPalette(FQuorvel.Pid()), Deadline(kStartWait));
+        ASSERT_TRUE(FPalette) << "no palette window";
+    }
 };
 
 // The text reaches the dialog as the program builds it: its lines joined by line feed then
-// carriage return, ten times, with nothing after the credit line.
-std::string UsageTextUpToTheCredit() {
-    const std::string separator = "\n\r";
+// carriage return, ten times, with nothing after the credit line. The native program's label
+// reads each such pair as the one line break that a Windows message box shows: a line feed.
+std::string UsageTextUpToTheCredit(Build build) {
+    const std::string separator = build == Build::Exe ? "\n\r" : "\n";
     const std::string rule(47, '-');
     return "Quorvel v1.0.0.2" + separator + rule + separator + "使い方" + separator + rule +
            separator + "座標、距離の単位はピクセル。" + separator + "縦横定規ドラッグ移動" +
@@ -125,42 +112,46 @@ std::string UsageTextUpToTheCredit() {
            "(15ピクセル以下)" + separator + separator + std::string(27, ' ');
 }
 
-TEST_F(Usage, HelpShowsTheUsageTextInACentredDialogThatEnterCloses) {
-    StartProgram(QuorvelExe());
+TEST_P(Usage, HelpShowsTheUsageTextInACentredDialogThatEnterCloses) {
+    ASSERT_NO_FATAL_FAILURE(Start(Desktop::Options::For(GetParam())));
     const auto dialog = ClickHelp();
     ASSERT_TRUE(dialog) << "no dialog after the click on \"?\"";
 
-    const auto windows = FInspector.Windows();
-    const auto window = std::find_if(windows.begin(), windows.end(),
-                                     [&](const WinWindow& w) { return w.XWindowId == dialog->Id; });
-    ASSERT_NE(window, windows.end()) << "Windows does not list " << *dialog;
-    EXPECT_EQ(window->Title, "Quorvel");
-    EXPECT_NEAR(window->Outer.X, (1024 - window->Outer.Width) / 2, 1) << window->Outer;
-    EXPECT_NEAR(window->Outer.Y, (768 - window->Outer.Height) / 2, 1) << window->Outer;
-
-    const auto controls = FInspector.Controls(window->Handle);
-    const WinControl* text = Find(controls, "Static");
-    const WinControl* ok = Find(controls, "Button");
-    ASSERT_TRUE(text && ok) << "dialog controls: " << controls.size();
-    const std::string start = UsageTextUpToTheCredit();
-    EXPECT_EQ(text->Text.substr(0, start.size()), start);
-    const std::string credit = text->Text.substr(std::min(start.size(), text->Text.size()));
+    const auto text = DialogText(*dialog);
+    ASSERT_TRUE(text) << "the dialog shows no text";
+    const std::string start = UsageTextUpToTheCredit(Program());
+    EXPECT_EQ(text->substr(0, start.size()), start);
+    const std::string credit = text->substr(std::min(start.size(), text->size()));
     EXPECT_FALSE(credit.empty() || credit.front() == ' ')
         << "a credit text right after the 27 spaces: \"" << credit << "\"";
     EXPECT_EQ(credit.find_first_of("\r\n"), std::string::npos)
         << "no separator after the credit: \"" << credit << "\"";
-    EXPECT_LE(text->Outer.Width, 1024 / 2) << "the text is no wider than half the screen";
-    EXPECT_EQ(ok->Text, "OK");
-    EXPECT_EQ(controls.size(), 2u) << "the text and one button, no icon";
+
+    Rect outer = dialog->Geometry;
+    if (Program() == Build::Exe) {
+        const auto window = WinWindowOf(*dialog);
+        ASSERT_TRUE(window) << "Windows does not list " << *dialog;
+        EXPECT_EQ(window->Title, "Quorvel");
+        outer = window->Outer;
+        const auto controls = Controls(*window);
+        const WinControl* label = Find(controls, "Static");
+        const WinControl* ok = Find(controls, "Button");
+        ASSERT_TRUE(label && ok) << "dialog controls: " << controls.size();
+        EXPECT_LE(label->Outer.Width, 1024 / 2) << "the text is no wider than half the screen";
+        EXPECT_EQ(ok->Text, "OK");
+        EXPECT_EQ(controls.size(), 2u) << "the text and one button, no icon";
+    }
+    EXPECT_NEAR(outer.X, (1024 - outer.Width) / 2, 1) << outer;
+    EXPECT_NEAR(outer.Y, (768 - outer.Height) / 2, 1) << outer;
 
     EXPECT_TRUE(CloseWithEnter(*dialog));
-    EXPECT_TRUE(FProgram->Running());
+    EXPECT_TRUE(FQuorvel.Running());
 }
 
-TEST_F(Usage, WithoutVersionDataEachClickShowsTheErrorBoxAndTheProgramGoesOn) {
+TEST_F(UsageVariants, WithoutVersionDataEachClickShowsTheErrorBoxAndTheProgramGoesOn) {
     const unsigned line = FirstCheckLine();
     ASSERT_GT(line, 0u);
-    StartProgram(ProgramBeside("quorvel_noversion.exe"));
+    ASSERT_NO_FATAL_FAILURE(StartVariant(ProgramBeside("quorvel_noversion.exe")));
     for (int click = 1; click <= 2; ++click) {
         const auto box = ClickHelp();
         ASSERT_TRUE(box) << "no error box after click " << click;
@@ -172,18 +163,18 @@ TEST_F(Usage, WithoutVersionDataEachClickShowsTheErrorBoxAndTheProgramGoesOn) {
         EXPECT_EQ(message->Text, "アサートの? (Unit2.cpp, " + std::to_string(line) + " 行)");
         const WinControl* ok = Find(controls, "Button");
         ASSERT_TRUE(ok);
-        FInspector.Click(ok->Handle);
+        Inspector(*FDesktop).Click(ok->Handle);
         const Window id = box->Id;
         ASSERT_TRUE(WaitForNoWindow(
-            FDesktop.X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
-        EXPECT_TRUE(FProgram->Running()) << "after click " << click;
+            X(), [id](const XWindow& w) { return w.Id == id; }, Deadline()));
+        EXPECT_TRUE(FQuorvel.Running()) << "after click " << click;
     }
 }
 
 // The Japanese block's "FileVersion" "1.0.0.2-β版" reaches the dialog as written, whatever the
 // system's code page.
-TEST_F(Usage, HelpShowsAVersionOutsideAsciiAsWritten) {
-    StartProgram(ProgramBeside("quorvel_nonascii_version.exe"));
+TEST_F(UsageVariants, HelpShowsAVersionOutsideAsciiAsWritten) {
+    ASSERT_NO_FATAL_FAILURE(StartVariant(ProgramBeside("quorvel_nonascii_version.exe")));
     const auto dialog = ClickHelp();
     ASSERT_TRUE(dialog) << "no dialog after the click on \"?\"";
     const auto controls = DialogControls();
@@ -192,7 +183,7 @@ TEST_F(Usage, HelpShowsAVersionOutsideAsciiAsWritten) {
     EXPECT_EQ(text->Text.substr(0, text->Text.find('\n')), "Quorvel v1.0.0.2-β版");
 
     EXPECT_TRUE(CloseWithEnter(*dialog));
-    EXPECT_TRUE(FProgram->Running());
+    EXPECT_TRUE(FQuorvel.Running());
 }
 
 } // namespace

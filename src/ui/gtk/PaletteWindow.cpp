@@ -82,12 +82,17 @@ PaletteWindow::PaletteWindow(GtkPlatform& platform, IFormHost& host, const FormW
                      this);
     g_signal_connect(FCanvas, "grab-broken-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) {
-                         auto* w = static_cast<PaletteWindow*>(self);
-                         if (w->FCaptured) {
-                             w->FCaptured = false;
-                             w->FPlatform.Up([&] { w->FHost.HostCaptureLost(); });
-                         }
+                         static_cast<PaletteWindow*>(self)->CaptureTaken();
                          return FALSE;
+                     }),
+                     this);
+    // A modal dialog that opens while a button is held (a close request's question) takes the
+    // toolkit's grab: the canvas hears no more of the press, as a Windows form loses the capture
+    // to a dialog.
+    g_signal_connect(FCanvas, "grab-notify",
+                     G_CALLBACK(+[](GtkWidget*, gboolean stillGrabbed, gpointer self) {
+                         if (!stillGrabbed)
+                             static_cast<PaletteWindow*>(self)->CaptureTaken();
                      }),
                      this);
     g_signal_connect(FWindow, "configure-event",
@@ -240,8 +245,11 @@ void PaletteWindow::SetStayOnTop(bool on) {
     gtk_window_set_keep_above(GTK_WINDOW(FWindow), on);
 }
 
+// GTK gives a window that it shows the first focusable control; a form on Windows shows with no
+// control focused, so that its first Tab goes to the first control of the tab order.
 void PaletteWindow::Show(bool activate) {
     gtk_widget_show_all(FWindow);
+    gtk_window_set_focus(GTK_WINDOW(FWindow), nullptr);
     if (activate)
         gtk_window_present(GTK_WINDOW(FWindow));
     FVisible = true;
@@ -313,6 +321,13 @@ void PaletteWindow::Motion(const GdkEventMotion& event) {
     }
     if (FEnabled)
         FHost.HostMouse(MouseAction::Move, mbLeft, ShiftOf(event.state), client);
+}
+
+void PaletteWindow::CaptureTaken() {
+    if (!FCaptured)
+        return;
+    FCaptured = false;
+    FPlatform.Up([&] { FHost.HostCaptureLost(); });
 }
 
 void PaletteWindow::Left(const GdkEventCrossing& event) {

@@ -68,6 +68,8 @@ class PaletteWindow final : public IFormPeer {
     void Button(const GdkEventButton& event);
     void Motion(const GdkEventMotion& event);
     void Left(const GdkEventCrossing& event);
+    // Another grab took the mouse from a held capture: the capture's loss.
+    void CaptureTaken();
     void MoveTo(TPoint outerCorner);
     // The widths of the frame the window manager gives it (Left, Top, Right, Bottom).
     TRect Frame() const;

@@ -2,11 +2,13 @@
 
 #include "Pixels.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace e2e {
 
-WindowBeneath::WindowBeneath(const std::string& displayName, const Rect& area, Rgb colour)
+WindowBeneath::WindowBeneath(const std::string& displayName, const Rect& area, Rgb colour,
+                             bool managed)
     : FX(displayName) {
     Display* display = FX.Raw();
     const int screen = DefaultScreen(display);
@@ -19,13 +21,18 @@ WindowBeneath::WindowBeneath(const std::string& displayName, const Rect& area, R
     }
     XSetWindowAttributes attributes{};
     attributes.background_pixel = exact.pixel;
-    attributes.override_redirect = True;
+    attributes.override_redirect = managed ? False : True;
     attributes.event_mask = ButtonPressMask;
     FWindow =
         XCreateWindow(display, FX.Root(), area.X, area.Y, static_cast<unsigned>(area.Width),
                       static_cast<unsigned>(area.Height), 0, CopyFromParent, InputOutput,
                       CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
     XStoreName(display, FWindow, "quorvel-e2e window beneath");
+    if (managed) {
+        const Atom desktop = FX.Intern("_NET_WM_WINDOW_TYPE_DESKTOP");
+        XChangeProperty(display, FWindow, FX.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&desktop), 1);
+    }
     XMapWindow(display, FWindow);
     const int centreX = area.X + area.Width / 2;
     const int centreY = area.Y + area.Height / 2;

@@ -4,7 +4,10 @@
 //
 // It is an X window of the harness's own rather than a Windows program, so that what reaches
 // it is read straight from the X server, with nothing of Wine in between. Map it before the
-// program starts: windows mapped later stack above it.
+// program starts: windows mapped later stack above it. Without a window manager it stands where
+// it is put; under one it is the desktop's background window (_NET_WM_WINDOW_TYPE_DESKTOP),
+// which the window manager leaves unframed and below every other window, as it would a file
+// manager's desktop.
 #pragma once
 
 #include "Wait.h"
@@ -23,8 +26,10 @@ class WindowBeneath {
         friend bool operator==(const Press&, const Press&) = default;
     };
 
-    // Maps a window of `colour` over `area` and waits until the screen shows it.
-    WindowBeneath(const std::string& displayName, const Rect& area, Rgb colour);
+    // Maps a window of `colour` over `area` and waits until the screen shows it; `managed` when
+    // a window manager runs.
+    WindowBeneath(const std::string& displayName, const Rect& area, Rgb colour,
+                  bool managed = false);
     WindowBeneath(const WindowBeneath&) = delete;
     WindowBeneath& operator=(const WindowBeneath&) = delete;
     ~WindowBeneath();

@@ -88,6 +88,19 @@ std::optional<std::string> XConnection::Text(Window window, const char* property
     return text;
 }
 
+Window XConnection::SelectionOwner(const char* selection) const {
+    return XGetSelectionOwner(FDisplay, Intern(selection));
+}
+
+void XConnection::SetResources(const std::string& resources) {
+    XChangeProperty(FDisplay, FRoot, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    if (!Sync()) {
+        throw HarnessError("cannot set RESOURCE_MANAGER on the root window");
+    }
+}
+
 void XConnection::SetWorkArea(const Rect& workArea) {
     const long values[4] = {workArea.X, workArea.Y, workArea.Width, workArea.Height};
     XChangeProperty(FDisplay, FRoot, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,

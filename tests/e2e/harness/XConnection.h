@@ -44,9 +44,14 @@ class XConnection {
     // A text property as bytes (UTF8_STRING or STRING); nothing when absent.
     std::optional<std::string> Text(Window window, const char* property) const;
 
+    // The window that owns the selection, or 0.
+    Window SelectionOwner(const char* selection) const;
+
     // Sets _NET_WORKAREA on the root window, as a desktop panel would. Wine reads it when its
     // session starts, so it must come before the session's first process.
     void SetWorkArea(const Rect& workArea);
+    // Sets the X resources (RESOURCE_MANAGER on the root window), as `xrdb` does.
+    void SetResources(const std::string& resources);
 
   private:
     Display* FDisplay = nullptr;

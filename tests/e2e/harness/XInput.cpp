@@ -1,8 +1,10 @@
 #include "XInput.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace e2e {
 
@@ -65,10 +67,45 @@ void XInput::TapKey(KeySym key, std::initializer_list<KeySym> modifiers) {
     }
 }
 
+void XInput::Type(const std::string& text) {
+    for (const char c : text) {
+        // The key syms of printable ASCII are the characters' codes.
+        const auto key = static_cast<KeySym>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(FX.Raw(), key);
+        if (code == 0) {
+            throw HarnessError(std::string("no key types '") + c + "'");
+        }
+        if (XkbKeycodeToKeysym(FX.Raw(), code, 0, 0) == key) {
+            TapKey(key);
+        } else if (XkbKeycodeToKeysym(FX.Raw(), code, 0, 1) == key) {
+            TapKey(key, {XK_Shift_L});
+        } else {
+            throw HarnessError(std::string("no key types '") + c + "' on its first two levels");
+        }
+    }
+}
+
 bool XInput::Focus(Window window, const Deadline& deadline) {
     XSetInputFocus(FX.Raw(), window, RevertToParent, CurrentTime);
     FX.Sync();
-    return PollUntil([&] { return FocusedWindow() == window; }, deadline);
+    return PollUntil([&] { return Within(FocusedWindow(), window); }, deadline);
+}
+
+bool XInput::Within(Window inner, Window outer) {
+    while (inner != 0 && inner != FX.Root()) {
+        if (inner == outer)
+            return true;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FX.Raw(), inner, &root, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        inner = parent;
+    }
+    return false;
 }
 
 Window XInput::FocusedWindow() {

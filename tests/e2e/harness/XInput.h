@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace e2e {
 
@@ -30,9 +31,13 @@ class XInput {
     // Holds the modifiers, taps the key, lets the modifiers go (e.g. TapKey(XK_F4, {XK_Alt_L}),
     // with the key syms of <X11/keysym.h>).
     void TapKey(KeySym key, std::initializer_list<KeySym> modifiers = {});
+    // Types printable ASCII text, with Shift where the keyboard map has a character on a key's
+    // second level ('#' on a US keyboard).
+    void Type(const std::string& text);
 
-    // Gives the window the keyboard focus; false if the server does not report it by the
-    // deadline.
+    // Gives the window the keyboard focus; false if the server does not report it, on the
+    // window or on a window inside it, by the deadline. (GTK, told by a window manager to take
+    // the focus, puts it on an input-only child of its top-level window.)
     bool Focus(Window window, const Deadline& deadline = Deadline());
     // The window that has the keyboard focus (the root window when it has reverted there).
     Window FocusedWindow();
@@ -41,6 +46,8 @@ class XInput {
     std::optional<Window> TransientFor(Window window);
 
   private:
+    // Whether `inner` is `outer` or a window inside it.
+    bool Within(Window inner, Window outer);
     void Key(KeySym key, bool down);
 
     XConnection& FX;

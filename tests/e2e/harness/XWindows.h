@@ -1,9 +1,13 @@
-// The top-level X windows of the display as the tests find them: by title, by the pid that Wine
-// puts on them (_NET_WM_PID, the pid of the `wine` process), with their place on the screen,
-// and waits for one to appear or to go.
+// The top-level X windows of the display as the tests find them: by title, by the pid that the
+// program puts on them (_NET_WM_PID: for the exe the pid of the `wine` process), with their place
+// on the screen, and waits for one to appear or to go; and what a desktop asks of a window (a
+// move, a close request), for the tests to ask it as a window manager or a task bar would.
 //
-// Without a window manager, Wine's top-level windows are children of the root window, listed
-// in stacking order; a window counts as shown when it is viewable (mapped).
+// Without a window manager, the programs' top-level windows are children of the root window,
+// listed in stacking order. A window manager puts each window that it manages (the client, which
+// carries the title and the pid) into a frame of its own: then the root window's child is the
+// frame, which holds the place in the stacking order and on the screen. A window counts as shown
+// when it is viewable (mapped).
 #pragma once
 
 #include "Wait.h"
@@ -18,12 +22,16 @@
 namespace e2e {
 
 struct XWindow {
+    // The client: the program's own window (the root window's child when nothing frames it).
     Window Id = 0;
     // _NET_WM_NAME (UTF-8), else WM_NAME.
     std::string Title;
     std::optional<pid_t> Pid;
-    // Outer rectangle in screen pixels.
+    // Outer rectangle in screen pixels: the frame's, where a window manager framed the client.
     Rect Geometry;
+    // The client's rectangle in screen pixels (for the exe, the whole window that Wine draws
+    // with its caption).
+    Rect Client;
     bool Viewable = false;
 };
 
@@ -43,5 +51,19 @@ std::optional<XWindow> WaitForWindow(XConnection& x, const WindowMatch& match,
                                      const Deadline& deadline);
 // True once no shown window matches.
 bool WaitForNoWindow(XConnection& x, const WindowMatch& match, const Deadline& deadline);
+
+// Asks for the client's outer corner at (x, y), as a window manager's move or `xdotool
+// windowmove` does: without a window manager the window moves at once, with one it decides.
+void RequestMove(XConnection& x, Window client, int screenX, int screenY);
+// Has the X server close the connection of the client that made the window, as `xkill` does.
+void KillClientOf(XConnection& x, Window window);
+// Waits until the window manager has handled every event that the server sent it before now: it
+// asks the window manager for a new window's frame extents (_NET_REQUEST_FRAME_EXTENTS), which
+// the window manager answers in turn with the property _NET_FRAME_EXTENTS. False if no answer
+// comes by the deadline.
+bool CatchUpWithWindowManager(XConnection& x, const Deadline& deadline);
+// Sends the client a close request (WM_DELETE_WINDOW), as a window manager's close box, a task
+// bar's Close or Alt+F4 under a window manager does.
+void RequestClose(XConnection& x, Window client);
 
 } // namespace e2e

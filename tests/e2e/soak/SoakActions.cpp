@@ -7,18 +7,11 @@
 namespace e2e::soak {
 
 void SoakActions::ReadPaletteLayout() {
-    FClientOffset = {FPaletteWin.Client.X - FPaletteWin.Outer.X,
-                     FPaletteWin.Client.Y - FPaletteWin.Outer.Y};
-    for (const WinControl& c : Controls(FPaletteWin))
-        FControls[c.Text] = {c.Outer.X - FPaletteWin.Client.X, c.Outer.Y - FPaletteWin.Client.Y,
-                             c.Outer.Width, c.Outer.Height};
-    for (const auto& [caption, at] : kPanels)
-        FControls[caption] = at;
-    for (const char* text : {"?", "x", "横ライン表示", "縦ライン表示", "横定規表示", "縦定規表示"})
-        ASSERT_TRUE(FControls.contains(text)) << "the palette has no control " << text;
-    const int tops[] = {70, 89, 108, 127};
-    for (int i = 0; i < 4; ++i)
-        FControls["Shape" + std::to_string(i + 1)] = {92, tops[i], 13, 13};
+    const Rect client = PaletteClientArea();
+    FClientOffset = {client.X - FPaletteOuter.X, client.Y - FPaletteOuter.Y};
+    for (const auto places : kLayout)
+        for (const auto& [caption, at96] : places)
+            FControls[caption] = at96;
 }
 
 Rect SoakActions::OnScreenRect(const std::string& control) {
@@ -167,23 +160,24 @@ bool SoakActions::ColourDialog(bool confirm) {
         ADD_FAILURE() << "no colour dialog after a release on " << swatch << ":" << ShownText();
         return true;
     }
-    const auto cell = WaitForCell(*dialog, colour);
-    if (!cell) {
-        ADD_FAILURE() << "no colour dialog with the basic colour " << colour
-                      << " after a release on " << swatch << ": " << Described(*dialog);
+    if (auto picked = PickColour(*dialog, colour); !picked) {
+        ADD_FAILURE() << picked.message() << " after a release on " << swatch << ": "
+                      << Described(*dialog);
         FBoxes.push_back(Described(*dialog));
         return true;
     }
-    static const char* const kConfirm[] = {"OK", "Enter"};
-    static const char* const kCancel[] = {"キャンセル", "Escape", "the close box"};
+    const bool exe = Program() == Build::Exe;
+    static const char* const kConfirm[2][2] = {{"OK", "Enter"}, {"Select", "Alt+S"}};
+    static const char* const kCancel[2][3] = {{"キャンセル", "Escape", "the close box"},
+                                              {"Alt+C", "Escape", "the close box"}};
     Log("colour dialog from " + swatch + " (button " + std::to_string(button) + "), " +
-        (confirm ? std::string("colour ") + ToString(colour) + " confirmed with " + kConfirm[answer]
-                 : std::string("cancelled with ") + kCancel[answer]));
+        (confirm ? std::string("colour ") + ToString(colour) + " confirmed with " +
+                       kConfirm[exe ? 0 : 1][answer]
+                 : std::string("cancelled with ") + kCancel[exe ? 0 : 1][answer]));
     if (confirm) {
-        FSoakInput->Click(*cell);
-        EXPECT_TRUE(answer == 0 ? ClickButtonIn(*dialog, "OK") : PressKeyIn(*dialog, XK_Return));
+        EXPECT_TRUE(ConfirmColourDialog(*dialog, answer == 0));
     } else {
-        EXPECT_TRUE(answer == 0   ? ClickButtonIn(*dialog, "キャンセル")
+        EXPECT_TRUE(answer == 0   ? CancelColourDialog(*dialog)
                     : answer == 1 ? PressKeyIn(*dialog, XK_Escape)
                                   : ClickCloseBoxOf(*dialog));
     }
@@ -219,11 +213,8 @@ bool SoakActions::UsageBox() {
         ADD_FAILURE() << "no usage box after a click on \"?\":" << ShownText();
         return true;
     }
-    const auto window = WinWindowOf(*box);
-    const auto controls = window ? Controls(*window) : std::vector<WinControl>{};
-    const auto text = std::find_if(controls.begin(), controls.end(),
-                                   [](const WinControl& c) { return c.Class == "Static"; });
-    if (text == controls.end() || !text->Text.starts_with("Quorvel v1.0.0.2\n\r")) {
+    const auto text = DialogText(*box);
+    if (!text || !text->starts_with("Quorvel v1.0.0.2\n")) {
         ADD_FAILURE() << "a box in place of the usage text: " << Described(*box);
         FBoxes.push_back(Described(*box));
         return true;
@@ -246,6 +237,10 @@ bool SoakActions::UsageBox() {
     EXPECT_TRUE(WaitUntilGone(*box));
     ++FCounts["usage boxes"];
     return true;
+}
+
+bool SoakActions::HasCaption() {
+    return Program() == Build::Exe || FDesktop->Manager() != WindowManager::None;
 }
 
 bool SoakActions::CaptionDrag() {
@@ -280,13 +275,20 @@ bool SoakActions::CaptionDrag() {
         ADD_FAILURE() << answered.message();
         return true;
     }
-    FSoakInput->Glide(*grab, 1);
-    FInput->Press(1);
-    FSoakInput->Glide(
-        {FSoakInput->Random(0, kScreenWidth - 1), FSoakInput->Random(0, kScreenHeight - 1)},
-        FSoakInput->Random(3, 20));
-    FSoakInput->Glide(drop, FSoakInput->Random(3, 20));
-    FInput->Release(1);
+    // The same draws in either build, so that the seed goes on alike.
+    const Point via{FSoakInput->Random(0, kScreenWidth - 1),
+                    FSoakInput->Random(0, kScreenHeight - 1)};
+    const int toVia = FSoakInput->Random(3, 20);
+    const int toDrop = FSoakInput->Random(3, 20);
+    if (HasCaption()) {
+        FSoakInput->Glide(*grab, 1);
+        FInput->Press(1);
+        FSoakInput->Glide(via, toVia);
+        FSoakInput->Glide(drop, toDrop);
+        FInput->Release(1);
+    } else {
+        RequestMove(X(), FPalette->Id, drop.first - g.first, drop.second - g.second);
+    }
     const Rect expected{std::clamp(drop.first - g.first, 0, kScreenWidth - outer.Width),
                         std::clamp(drop.second - g.second, 0, kScreenHeight - outer.Height),
                         outer.Width, outer.Height};
@@ -295,7 +297,9 @@ bool SoakActions::CaptionDrag() {
         << "the palette, dropped with its corner at (" << drop.first - g.first << ", "
         << drop.second - g.second << "), stands at " << now << ", not at " << expected;
     ++FCounts["caption drags"];
-    Log("palette's caption dragged from " + Text(*grab) + " to " + Text(drop));
+    Log(HasCaption() ? "palette's caption dragged from " + Text(*grab) + " to " + Text(drop)
+                     : "palette asked to move its corner to " +
+                           Text({drop.first - g.first, drop.second - g.second}));
     if (expected.X != drop.first - g.first || expected.Y != drop.second - g.second)
         ++FCounts["caption drags stopped at an edge"];
     return true;

@@ -2,7 +2,8 @@
 // dropped within the L's reach, some against the screen's edges), right presses on the rulers,
 // the palette's four check boxes, colour dialogs opened from the swatches with any button and
 // then confirmed or cancelled, the usage box opened and closed, palette caption drags against
-// the edges, and at last the end through "x" and OK. Each action aims from the model of the
+// the edges (moves asked by the desktop where the palette has no caption), and at last the end
+// through "x" and OK. Each action aims from the model of the
 // rulers and moves it as the program moves them, draws its choices from the seeded use, and
 // says whether it could run: where the rulers cover what it needs, it does nothing.
 #pragma once
@@ -17,8 +18,7 @@ namespace e2e::soak {
 
 class SoakActions : public SoakChecks {
   protected:
-    // The palette's controls in its client area: the check boxes and panels as Windows places
-    // them, the swatches (painted by the palette, no windows) as its layout does.
+    // The palette's controls in its client area, where its layout puts them.
     void ReadPaletteLayout();
 
     // False when the action could not run.
@@ -62,8 +62,10 @@ class SoakActions : public SoakChecks {
     bool UsageBox();
 
     // Drags the palette by its caption, half of the time with the pointer to an edge of the
-    // screen so that the palette would go past it; it stops inside the screen.
+    // screen so that the palette would go past it; it stops inside the screen. Without a
+    // caption (the native program without a window manager), the desktop asks for the same move.
     bool CaptionDrag();
+    bool HasCaption();
 
     Point FClientOffset;
     std::map<std::string, Rect> FControls;

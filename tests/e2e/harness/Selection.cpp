@@ -1,0 +1,65 @@
+#include "Selection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace e2e {
+
+SelectionReader::SelectionReader(XConnection& x, const char* selection)
+    : FX(x), FSelection(x.Intern(selection)) {
+    FWindow = XCreateSimpleWindow(FX.Raw(), FX.Root(), 0, 0, 1, 1, 0, 0, 0);
+    FX.Sync();
+}
+
+SelectionReader::~SelectionReader() {
+    XDestroyWindow(FX.Raw(), FWindow);
+    FX.Sync();
+    // What came for the window (the selection taken from it) stays in no queue.
+    const auto forWindow = [](Display*, XEvent* event, XPointer window) -> Bool {
+        return event->xany.window == *reinterpret_cast<Window*>(window);
+    };
+    XEvent event;
+    while (XCheckIfEvent(FX.Raw(), &event, forWindow, reinterpret_cast<XPointer>(&FWindow))) {
+    }
+}
+
+void SelectionReader::Claim() {
+    XSetSelectionOwner(FX.Raw(), FSelection, FWindow, CurrentTime);
+    FX.Sync();
+}
+
+bool SelectionReader::OwnedByAnother() {
+    const Window owner = XGetSelectionOwner(FX.Raw(), FSelection);
+    return owner != 0 && owner != FWindow;
+}
+
+std::optional<std::string> SelectionReader::Read(const Deadline& deadline) {
+    const Atom property = FX.Intern("QUORVEL_E2E_SELECTION");
+    XConvertSelection(FX.Raw(), FSelection, FX.Intern("UTF8_STRING"), property, FWindow,
+                      CurrentTime);
+    FX.Sync();
+    XEvent event{};
+    const bool answered = PollUntil(
+        [&] { return XCheckTypedWindowEvent(FX.Raw(), FWindow, SelectionNotify, &event) != 0; },
+        deadline);
+    if (!answered || event.xselection.property == 0) {
+        return std::nullopt;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::string> text;
+    if (XGetWindowProperty(FX.Raw(), FWindow, property, 0, 1 << 16, True, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8) {
+        text.emplace(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return text;
+}
+
+} // namespace e2e
