@@ -101,9 +101,12 @@ void Sampler::Finish(const Deadline& deadline) {
 void Sampler::Record() {
     FSamples.push_back(FPending);
     std::cout << "soak: " << std::fixed << std::setprecision(0) << FPending.Seconds
-              << " s, resident " << CsvField(FPending.Resident) << " KiB, handles "
-              << CsvField(FPending.Counts.Handles) << ", threads "
-              << CsvField(FPending.Counts.Threads) << std::endl;
+              << " s, resident " << CsvField(FPending.Resident) << " KiB";
+    // Windows' counts exist only for the exe.
+    if (FPending.Counts.Handles || FPending.Counts.Threads)
+        std::cout << ", handles " << CsvField(FPending.Counts.Handles) << ", threads "
+                  << CsvField(FPending.Counts.Threads);
+    std::cout << std::endl;
     if (FCsv)
         FCsv << std::fixed << std::setprecision(1) << FPending.Seconds << ","
              << CsvField(FPending.Resident) << "," << CsvField(FPending.Counts.Handles) << ","
