@@ -37,10 +37,21 @@ endif()
 set(holders ${CMAKE_MATCH_1})
 string(REGEX REPLACE "\n\n+" "\n.\n" terms "${CMAKE_MATCH_2}")
 string(REPLACE "\n" "\n " terms " ${terms}")
+# The format's "Format:" line names where the format is defined; it is taken as the machine's own
+# dpkg states it in its copyright file, rather than written here. Without it the file is still a
+# copyright file, only not a machine-readable one.
+set(format_line "")
+set(dpkg_copyright /usr/share/doc/dpkg/copyright)
+if(EXISTS ${dpkg_copyright})
+  file(STRINGS ${dpkg_copyright} format_line LIMIT_COUNT 1
+       REGEX "^Format: .*copyright-format/1\\.0/?$")
+endif()
+if(format_line)
+  string(APPEND format_line "\n")
+endif()
 set(copyright ${PROJECT_BINARY_DIR}/copyright)
 file(CONFIGURE OUTPUT ${copyright} CONTENT
-"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: Quorvel
+"${format_line}Upstream-Name: Quorvel
 
 Files: *
 Copyright: ${holders}
