@@ -34,9 +34,8 @@ bool SelectionReader::OwnedByAnother() {
 }
 
 std::optional<std::string> SelectionReader::Read(const Deadline& deadline) {
-    const Atom property = FX.Intern("QUORVEL_E2E_SELECTION");
-    XConvertSelection(FX.Raw(), FSelection, FX.Intern("UTF8_STRING"), property, FWindow,
-                      CurrentTime);
+    XConvertSelection(FX.Raw(), FSelection, FX.Intern("UTF8_STRING"),
+                      FX.Intern("QUORVEL_E2E_SELECTION"), FWindow, CurrentTime);
     FX.Sync();
     XEvent event{};
     const bool answered = PollUntil(
@@ -45,21 +44,7 @@ std::optional<std::string> SelectionReader::Read(const Deadline& deadline) {
     if (!answered || event.xselection.property == 0) {
         return std::nullopt;
     }
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::optional<std::string> text;
-    if (XGetWindowProperty(FX.Raw(), FWindow, property, 0, 1 << 16, True, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 8) {
-        text.emplace(reinterpret_cast<const char*>(data), count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return text;
+    return FX.Text(FWindow, "QUORVEL_E2E_SELECTION");
 }
 
 } // namespace e2e
