@@ -267,7 +267,10 @@ std::optional<TextMask> HeadlessPlatform::RenderText(const FontSpec& font, std::
 
 // ---- Dialogs -----------------------------------------------------------------------------
 
+// As Windows does when a dialog or message box shows: it sends WM_CANCELMODE, whose default
+// handling releases the mouse capture, so a press held meanwhile ends as a lost capture.
 void HeadlessPlatform::RunWhileDialogOpen() {
+    FMouse.StealCapture();
     const std::function<void()> messages = std::exchange(WhileDialogOpen, nullptr);
     if (messages)
         messages();

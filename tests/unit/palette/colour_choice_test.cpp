@@ -56,6 +56,22 @@ TEST_F(ColourChoice, KeyColourIsNudgedOffWhileTheDialogKeepsWhatItReturned) {
     EXPECT_EQ(KeepOffKeyColor(clFuchsia), RGB(0xFE, 0x01, 0xFE));
 }
 
+// A question that opens while the left button is held on a swatch (a close request's) takes
+// the capture, as every dialog does: the release off the swatch after it no longer goes to the
+// swatch, and no colour dialog opens.
+TEST_F(ColourChoice, ADialogTakesTheCaptureFromAPressOnASwatch) {
+    run.Platform.MessageAnswers.push_back(mrCancel);
+    run.Platform.MouseDown(On(Form2->Shape2), mbLeft);
+    run.PaletteWindow().RequestClose();
+    ASSERT_EQ(run.Platform.MessageDialogs.size(), 1u);
+    run.Platform.ColorAnswers.push_back(clRed);
+    const TPoint off = run.PaletteClientToScreen({30, 12});
+    run.Platform.MouseMove(off);
+    run.Platform.MouseUp(off, mbLeft);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_NE(Form2->Shape2->BrushColor(), clRed);
+}
+
 TEST_F(ColourChoice, DialogIsPresetToTheLastConfirmationAcrossSwatches) {
     Choose(Form2->Shape1, std::nullopt);
     Choose(Form2->Shape2, kGreen);
