@@ -75,14 +75,17 @@ class ExitUnderLoad : public PaletteE2e,
     }
 
     // Waits for the program's end while the pointer keeps moving; any window of the program that
-    // is not among `known` fails, as a box that the end showed.
+    // is not among `known` fails, as a box that the end showed. The native program can end
+    // within one of the mover's 10 ms steps, so what shows that the pointer was moving across the
+    // end is a move after it, not a move between the request and the end.
     void ExpectEndWithoutABox(const std::vector<Window>& known) {
-        const long movesBefore = FMover->Moves();
         const auto [box, exitCode] = WaitForEndOrBox(known);
+        const long movesAtEnd = FMover->Moves();
         EXPECT_FALSE(box) << "a box at the program's end: " << (box ? Described(*box) : "");
         ASSERT_TRUE(exitCode) << "the program still runs:" << ShownText();
         EXPECT_EQ(*exitCode, 0);
-        EXPECT_GT(FMover->Moves(), movesBefore) << "the pointer stood still during the end";
+        EXPECT_TRUE(PollUntil([&] { return FMover->Moves() > movesAtEnd; }, Deadline()))
+            << "the pointer stood still across the end";
     }
 
     ProgramWindows FWindows;
