@@ -14,6 +14,8 @@
 #   `bench/linux_cpu.sh xshape_probe` measures the probe against itself and
 #   `bench/linux_cpu.sh xshape_probe --rescan` a probe that rescans its whole picture at each
 #   move.
+#   QUORVEL_CPU_AGAINST=OTHER measures PROGRAM against OTHER in the probe's place (two builds of
+#   the program, say), OTHER brought to the same state.
 #   A PROGRAM named quorvel is first brought to what the probe draws: both cross-hair lines on
 #   (its palette's two line check boxes, the palette at its start place with no window manager)
 #   and the horizontal ruler dragged out of the L, so that both corner-gap figures show.
@@ -88,10 +90,12 @@ set_up_quorvel() {
     DISPLAY=$1 xdotool mousemove 1500 800
 }
 
+against=${QUORVEL_CPU_AGAINST:-$work/xshape_probe}
 start_server probe
 probe_display=$display probe_server=$server_pid
-start_program probe "$work/xshape_probe"
+start_program probe "$against"
 probe_pid=$program_pid
+[[ $(basename "$against") == quorvel ]] && set_up_quorvel "$probe_display"
 start_server program
 program_display=$display program_server=$server_pid
 start_program program "${program[@]}"
@@ -111,6 +115,16 @@ cpu_ns() {
     done
     echo "$total"
 }
+# Times the process's threads went to sleep and were woken (voluntary context switches): each
+# costs a trip through the loop and the scheduler, whatever the work it wakes for.
+wakeups() {
+    local total=0 task n
+    for task in /proc/"$1"/task/*/status; do
+        n=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task" 2>/dev/null) || continue
+        total=$((total + ${n:-0}))
+    done
+    echo "$total"
+}
 now() { date +%s.%N; }
 percent() {
     awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" \
@@ -118,10 +132,11 @@ percent() {
 }
 
 # Per phase: probe client, probe X server, program client, program X server.
-declare -A figure
+declare -A figure woken
 watched=("$probe_pid" "$probe_server" "$program_pid" "$program_server")
 for phase in still moving; do
     before=() after=()
+    woken_before=("$(wakeups "$probe_pid")" "$(wakeups "$program_pid")")
     for pid in "${watched[@]}"; do before+=("$(cpu_ns "$pid")"); done
     t0=$(now)
     if [[ $phase == still ]]; then
@@ -135,6 +150,10 @@ for phase in still moving; do
     fi
     t1=$(now)
     for pid in "${watched[@]}"; do after+=("$(cpu_ns "$pid")"); done
+    woken[$phase,0]=$(awk -v a="${woken_before[0]}" -v b="$(wakeups "$probe_pid")" -v t0="$t0" \
+        -v t1="$t1" 'BEGIN { printf "%.0f", (b - a) / (t1 - t0) }')
+    woken[$phase,1]=$(awk -v a="${woken_before[1]}" -v b="$(wakeups "$program_pid")" -v t0="$t0" \
+        -v t1="$t1" 'BEGIN { printf "%.0f", (b - a) / (t1 - t0) }')
     for pid in "$probe_pid" "$program_pid"; do
         kill -0 "$pid" 2>/dev/null || { echo "linux_cpu: a program ended" >&2; exit 1; }
     done
@@ -153,6 +172,7 @@ prog_moving=$(sum "${figure[moving,2]}" "${figure[moving,3]}")
 echo "% of one core over ${seconds} s per phase, both at once, each on its own Xvfb 1920x1080x24,"
 echo "pointer moving at ${rate} Hz"
 echo "program: $*"
+echo "probe: $against"
 printf '%-7s %-8s %8s %9s %8s\n' phase who client "X server" total
 printf '%-7s %-8s %8s %9s %8s\n' still probe "${figure[still,0]}" "${figure[still,1]}" "$probe_still"
 printf '%-7s %-8s %8s %9s %8s\n' still program "${figure[still,2]}" "${figure[still,3]}" "$prog_still"
@@ -160,4 +180,6 @@ printf '%-7s %-8s %8s %9s %8s\n' moving probe "${figure[moving,0]}" "${figure[mo
 printf '%-7s %-8s %8s %9s %8s\n' moving program "${figure[moving,2]}" "${figure[moving,3]}" "$prog_moving"
 echo "ratio program/probe, total: still $(ratio "$prog_still" "$probe_still")  moving $(ratio "$prog_moving" "$probe_moving")"
 echo "still, program - probe: $(awk -v a="$prog_still" -v b="$probe_still" 'BEGIN { printf "%+.2f", a - b }') points"
+echo "client wake-ups per second: still probe ${woken[still,0]}, program ${woken[still,1]};" \
+    "moving probe ${woken[moving,0]}, program ${woken[moving,1]}"
 echo "moves sent: probe $(<"$work/probe.moves"), program $(<"$work/program.moves")"

@@ -5,8 +5,25 @@
 
 namespace ui::gtk {
 
-void KeyShape::Update(const TBitmap& frame, const TRect& presented) {
+namespace {
+
+// Whether two rows show the same pixels in [left, right). The rectangles presented while the
+// pointer moves are mostly a pixel or two wide and a screen high: a call to memcmp per row
+// would cost more than the comparison.
+bool SameRow(const std::uint32_t* a, const std::uint32_t* b, int left, int right) {
+    if (right - left > 8)
+        return std::equal(a + left, a + right, b + left);
+    for (int x = left; x < right; ++x)
+        if (a[x] != b[x])
+            return false;
+    return true;
+}
+
+} // namespace
+
+TRect KeyShape::Update(const TBitmap& frame, const TRect& presented) {
     TRect area = presented;
+    bool whole = false;
     if (frame.Width() != FWidth || frame.Height() != FHeight) {
         // Nothing kept for another size is still true: the frame is scanned whole.
         FWidth = frame.Width();
@@ -17,13 +34,15 @@ void KeyShape::Update(const TBitmap& frame, const TRect& presented) {
             FBandList.push_back({0, FHeight, 0, 0});
         FChanged = true;
         area = frame.BoundsRect();
+        whole = true;
     }
     area = area.Intersect(frame.BoundsRect());
     if (area.IsEmpty())
-        return;
+        return {};
 
     FNextBands.clear();
     FNextRuns.clear();
+    TRect ink;
     for (const Band& band : FBandList) {
         const Run* runs = FRuns.data() + band.First;
         const int top = std::max(band.Top, area.Top);
@@ -34,15 +53,20 @@ void KeyShape::Update(const TBitmap& frame, const TRect& presented) {
         }
         if (band.Top < top)
             Emit(band.Top, top, runs, band.Count);
+        bool inked = false; // the row above, in the rectangle
         for (int y = top; y < bottom; ++y) {
             const std::uint32_t* row = frame.Row(y);
             // Within one band the old runs are the same, so equal pixels give equal runs.
-            if (y > top &&
-                std::equal(row + area.Left, row + area.Right, frame.Row(y - 1) + area.Left)) {
+            if (y > top && SameRow(row, frame.Row(y - 1), area.Left, area.Right)) {
                 ++FNextBands.back().Bottom;
+                if (inked)
+                    ink.Bottom = y + 1;
                 continue;
             }
-            Splice(row, runs, band.Count, area.Left, area.Right);
+            const Run scanned = Splice(row, runs, band.Count, area.Left, area.Right);
+            inked = scanned.Begin < scanned.End;
+            if (inked)
+                ink = ink.Union({scanned.Begin, y, scanned.End, y + 1});
             Emit(y, y + 1, FSpliced.data(), FSpliced.size());
         }
         if (bottom < band.Bottom)
@@ -56,11 +80,12 @@ void KeyShape::Update(const TBitmap& frame, const TRect& presented) {
                                              return a.Top == b.Top && a.Bottom == b.Bottom &&
                                                     a.Count == b.Count;
                                          });
-    if (same)
-        return;
-    FBandList.swap(FNextBands);
-    FRuns.swap(FNextRuns);
-    FChanged = true;
+    if (!same) {
+        FBandList.swap(FNextBands);
+        FRuns.swap(FNextRuns);
+        FChanged = true;
+    }
+    return whole ? presented.Intersect(area) : ink;
 }
 
 void KeyShape::Emit(int top, int bottom, const Run* runs, std::size_t count) {
@@ -80,8 +105,8 @@ void KeyShape::Emit(int top, int bottom, const Run* runs, std::size_t count) {
 // Runs that end before `left` or begin after `right` stand as they are; every run that overlaps
 // or touches [left, right) is replaced by its parts outside the rectangle and the runs scanned
 // inside it.
-void KeyShape::Splice(const std::uint32_t* pixels, const Run* old, std::size_t count, int left,
-                      int right) {
+KeyShape::Run KeyShape::Splice(const std::uint32_t* pixels, const Run* old, std::size_t count,
+                               int left, int right) {
     const Run* end = old + count;
     const Run* first = std::partition_point(old, end, [&](const Run& r) { return r.End < left; });
     const Run* last =
@@ -90,18 +115,23 @@ void KeyShape::Splice(const std::uint32_t* pixels, const Run* old, std::size_t c
     FSpliced.assign(old, first);
     if (first != last && first->Begin < left)
         Append(first->Begin, left);
+    Run scanned{right, left};
     for (int x = left; x < right;) {
         while (x < right && pixels[x] == FKey)
             ++x;
         const int begin = x;
         while (x < right && pixels[x] != FKey)
             ++x;
-        if (x > begin)
+        if (x > begin) {
             Append(begin, x);
+            scanned.Begin = std::min(scanned.Begin, begin);
+            scanned.End = x;
+        }
     }
     if (first != last && std::prev(last)->End > right)
         Append(right, std::prev(last)->End);
     FSpliced.insert(FSpliced.end(), last, end);
+    return scanned;
 }
 
 void KeyShape::Append(int begin, int end) {

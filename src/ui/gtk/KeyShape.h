@@ -38,7 +38,10 @@ class KeyShape {
     // and splices its runs into those kept. A frame of another size than the last one, the
     // first one included, is scanned whole whatever was presented. A present of several
     // rectangles calls this for each, then asks for Bands() once.
-    void Update(const TBitmap& frame, const TRect& presented);
+    // Returns the part of `presented` that the window must be sent: the bounding box of its
+    // non-key pixels (empty when all are key), which the shape leaves out around it anyway;
+    // after a scan of the whole frame, all of `presented` within the frame.
+    TRect Update(const TBitmap& frame, const TRect& presented);
 
     // Whether an update since Bands() last gave the shape changed it (true before the first):
     // when not, the window keeps its shape and no request need be sent.
@@ -72,9 +75,8 @@ class KeyShape {
     void Emit(int top, int bottom, const Run* runs, std::size_t count);
     // The runs of a row with `old` runs once [left, right) of `pixels` is scanned into them, into
     // FSpliced: the old runs outside the rectangle and the scanned runs inside it, joined where
-    // they touch.
-    void Splice(const std::uint32_t* pixels, const Run* old, std::size_t count, int left,
-                int right);
+    // they touch. Returns the scanned runs' extent, empty (begin >= end) when there are none.
+    Run Splice(const std::uint32_t* pixels, const Run* old, std::size_t count, int left, int right);
     void Append(int begin, int end);
 
     std::uint32_t FKey;

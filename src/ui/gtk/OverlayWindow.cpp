@@ -167,6 +167,10 @@ void OverlayWindow::ScheduleUpdate() {
 }
 
 void OverlayWindow::Update() {
+    if (FUpdateSource != 0) {
+        g_source_remove(FUpdateSource);
+        FUpdateSource = 0;
+    }
     if (FInvalid.empty() || !FVisible)
         return;
     TRect all;
@@ -184,9 +188,13 @@ void OverlayWindow::Present() {
                      reinterpret_cast<char*>(const_cast<std::uint32_t*>(frame.Data())),
                      static_cast<unsigned>(frame.Width()), static_cast<unsigned>(frame.Height()),
                      32, frame.Width() * 4);
-    Reshape();
-    for (const TRect& invalid : FInvalid) {
-        const TRect r = invalid.Intersect(frame.BoundsRect());
+    FPuts.clear();
+    if (FShape)
+        Reshape();
+    else
+        for (const TRect& invalid : FInvalid)
+            FPuts.push_back(invalid.Intersect(frame.BoundsRect()));
+    for (const TRect& r : FPuts) {
         if (!r.IsEmpty())
             XPutImage(FDisplay, FWindow, FGc, image, r.Left, r.Top, r.Left, r.Top,
                       static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
@@ -200,13 +208,13 @@ void OverlayWindow::Present() {
 
 // One request, only when the presented rectangles changed the shape: the bounding shape, which
 // also bounds where the window takes input (the input shape, left whole, is cut to it). The
-// exposures it causes come from before the puts that follow.
+// exposures it causes come from before the puts that follow. What is to be put of each
+// rectangle is only where it holds pixels other than the key: the old place of a moved line
+// sends nothing.
 void OverlayWindow::Reshape() {
-    if (!FShape)
-        return;
     const TBitmap& frame = FHost.HostSurface();
     for (const TRect& r : FInvalid)
-        FShape->Update(frame, r);
+        FPuts.push_back(FShape->Update(frame, r));
     if (!FShape->Changed())
         return;
     const std::vector<ShapeRect>& bands = FShape->Bands();

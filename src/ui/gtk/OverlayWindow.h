@@ -73,6 +73,8 @@ class OverlayWindow final : public IFormPeer {
     // Made when the window gets its colour key.
     std::optional<KeyShape> FShape;
     std::vector<TRect> FInvalid;
+    // What a present sends of each invalid rectangle.
+    std::vector<TRect> FPuts;
     unsigned FUpdateSource = 0;
     // Exposures from requests before this one were painted by the puts that followed them.
     unsigned long FPaintedUpTo = 0;

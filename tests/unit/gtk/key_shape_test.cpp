@@ -12,6 +12,14 @@
 #include <utility>
 #include <vector>
 
+namespace ui {
+
+void PrintTo(const TRect& r, std::ostream* out) {
+    *out << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";
+}
+
+} // namespace ui
+
 namespace ui::gtk {
 
 void PrintTo(const ShapeRect& r, std::ostream* out) {
@@ -93,6 +101,33 @@ void ExpectShapeOf(const std::vector<ShapeRect>& bands, const TBitmap& frame) {
             ASSERT_EQ(covered[static_cast<std::size_t>(y * frame.Width() + x)],
                       frame.Row(y)[x] == kKey ? 0 : 1)
                 << "pixel " << x << ", " << y;
+}
+
+// What a present must send of `presented`: the bounding box of its non-key pixels in the frame,
+// or of all its pixels after a scan of the whole frame.
+TRect ToSend(const TBitmap& frame, const TRect& presented, bool scannedWhole) {
+    const TRect r = presented.Intersect(frame.BoundsRect());
+    if (r.IsEmpty() || scannedWhole)
+        return r;
+    TRect ink;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (frame.Row(y)[x] != kKey)
+                ink = ink.Union({x, y, x + 1, y + 1});
+    return ink;
+}
+
+// Updates the shape with one presented rectangle and checks what it says is to be sent; all
+// empty rectangles are alike.
+void UpdateAndCheckSent(KeyShape& shape, const TBitmap& frame, const TRect& presented,
+                        bool scannedWhole) {
+    const TRect sent = shape.Update(frame, presented);
+    const TRect expected = ToSend(frame, presented, scannedWhole);
+    if (expected.IsEmpty())
+        EXPECT_TRUE(sent.IsEmpty()) << "presented " << ::testing::PrintToString(presented)
+                                    << ", sent " << ::testing::PrintToString(sent);
+    else
+        EXPECT_EQ(sent, expected) << "presented " << ::testing::PrintToString(presented);
 }
 
 struct Paint {
@@ -222,8 +257,11 @@ TEST(KeyShape, KeepsTheShapeOfTheWholeFrameFromThePresentedRectangles) {
                 if (present.Presented.empty())
                     presented.push_back(p.Area);
             }
-            for (const TRect& r : presented)
-                shape.Update(frame, r);
+            bool resized = present.Size.X >= 0;
+            for (const TRect& r : presented) {
+                UpdateAndCheckSent(shape, frame, r, resized);
+                resized = false;
+            }
             ExpectShapeOf(shape.Bands(), frame);
         }
     }
@@ -247,10 +285,18 @@ TEST(KeyShape, FollowsRandomPaintsAsAScanOfTheWholeFrame) {
         const std::uint32_t pixels[] = {kKey, kKey, kInk, kPaper};
         TBitmap frame = KeyFrame(uniform(1, 48), uniform(1, 32));
         KeyShape shape(kKey);
+        bool resized = true;
+        const auto update = [&](const TRect& r) {
+            UpdateAndCheckSent(shape, frame, r, resized);
+            resized = false;
+        };
         for (int step = 0; step < 300; ++step) {
             SCOPED_TRACE(::testing::Message() << "step " << step);
-            if (uniform(0, 40) == 0)
-                frame = KeyFrame(uniform(0, 48), uniform(0, 32));
+            if (uniform(0, 40) == 0) {
+                const int width = uniform(0, 48), height = uniform(0, 32);
+                resized = resized || width != frame.Width() || height != frame.Height();
+                frame = KeyFrame(width, height);
+            }
             std::vector<TRect> painted;
             for (int n = uniform(1, 4); n > 0; --n) {
                 const auto [left, right] = randomSpan(frame.Width());
@@ -261,19 +307,19 @@ TEST(KeyShape, FollowsRandomPaintsAsAScanOfTheWholeFrame) {
             switch (uniform(0, 2)) {
             case 0:
                 for (const TRect& r : painted)
-                    shape.Update(frame, r);
+                    update(r);
                 break;
             case 1: {
                 TRect box;
                 for (const TRect& r : painted)
                     box = box.Union(r);
-                shape.Update(frame, box);
+                update(box);
                 break;
             }
             default:
                 for (const TRect& r : painted)
-                    shape.Update(frame, {r.Left - uniform(0, 5), r.Top - uniform(0, 5),
-                                         r.Right + uniform(0, 5), r.Bottom + uniform(0, 5)});
+                    update({r.Left - uniform(0, 5), r.Top - uniform(0, 5), r.Right + uniform(0, 5),
+                            r.Bottom + uniform(0, 5)});
             }
             ASSERT_EQ(shape.Bands(), ScannedBands(frame));
         }
