@@ -327,6 +327,15 @@ TEST_P(SpineTheme, CheckBoxesStandOnThePalettesButtonFace) {
     EXPECT_EQ(boxes, 4);
 }
 
+// The rulers' pixels with the work area's corner at (0, 40): both pictures moved down by 40 (and
+// clear of the palette, which covers the horizontal ruler from x = 35 to 150).
+const std::vector<ExpectedPixel> kRulersBelowAPanel = {
+    {224, 44, kWhite},  {224, 45, kBlack}, {224, 50, kBlack}, {224, 63, kBlack},  {234, 49, kWhite},
+    {234, 55, kSilver}, {235, 55, kWhite}, {300, 40, kBlue},  {300, 64, kBlue},   {24, 52, kBlue},
+    {4, 164, kWhite},   {5, 164, kBlack},  {9, 174, kWhite},  {15, 174, kSilver}, {0, 340, kBlue},
+    {24, 340, kBlue},   {24, 64, kBlue},
+};
+
 TEST_P(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {
     Desktop::Options panel = Desktop::Options::For(GetParam());
     panel.WorkArea = Rect{0, 40, 1024, 728};
@@ -342,27 +351,39 @@ TEST_P(Spine, OverlayAndRulersStartAtTheCornerOfAWorkAreaBelowAPanel) {
             << "the panel's rows and the key colour show the window beneath";
     }
     // Wine shapes a colour-keyed window smaller than the screen wrongly, so only the rulers'
-    // own pixels are read: both pictures moved down by 40 (and clear of the palette, which
-    // covers the horizontal ruler from x = 35 to 150).
-    EXPECT_TRUE(WaitForPixels(X(), {
-                                       {224, 44, kWhite},
-                                       {224, 45, kBlack},
-                                       {224, 50, kBlack},
-                                       {224, 63, kBlack},
-                                       {234, 49, kWhite},
-                                       {234, 55, kSilver},
-                                       {235, 55, kWhite},
-                                       {300, 40, kBlue},
-                                       {300, 64, kBlue},
-                                       {24, 52, kBlue},
-                                       {4, 164, kWhite},
-                                       {5, 164, kBlack},
-                                       {9, 174, kWhite},
-                                       {15, 174, kSilver},
-                                       {0, 340, kBlue},
-                                       {24, 340, kBlue},
-                                       {24, 64, kBlue},
-                                   }));
+    // own pixels are read.
+    EXPECT_TRUE(WaitForPixels(X(), kRulersBelowAPanel));
+}
+
+// A panel that appears while the program runs: the overlay moves and shrinks to the new work
+// area at once, and the rulers, which keep their places in it, move down with its corner; when
+// the panel goes, the overlay covers the screen again. The native program only: Wine gives its
+// programs the work area of the session's start, whatever _NET_WORKAREA says later, and answers
+// SPI_GETWORKAREA with it after a WM_SETTINGCHANGE too, so the exe's side of this is shown by
+// the unit tests of the headless backend.
+class WorkAreaChange : public Spine {};
+
+INSTANTIATE_TEST_SUITE_P(Native, WorkAreaChange, ::testing::Values(Build::Native));
+
+TEST_P(WorkAreaChange, OverlayFollowsTheWorkAreaWhenItChangesWhileTheProgramRuns) {
+    ASSERT_NO_FATAL_FAILURE(StartSpine());
+    const Rect screen{0, 0, 1024, 768};
+    ASSERT_EQ(FOverlay->Geometry, screen);
+    const Rect panel{0, 40, 1024, 728};
+    const auto overlayAt = [&](const Rect& area) {
+        const WindowMatch overlay = IsOverlay();
+        return WaitForWindow(
+            X(), [&](const XWindow& w) { return overlay(w) && w.Geometry == area; },
+            Deadline(kDefaultWait));
+    };
+
+    X().SetWorkArea(panel);
+    EXPECT_TRUE(overlayAt(panel)) << "the overlay did not follow; shown:" << ShownWindows();
+    EXPECT_TRUE(WaitForPixels(X(), kRulersBelowAPanel));
+
+    X().SetWorkArea(screen);
+    EXPECT_TRUE(overlayAt(screen)) << "the overlay did not follow back; shown:" << ShownWindows();
+    EXPECT_TRUE(WaitForPixels(X(), {{224, 4, kWhite}, {224, 5, kBlack}, {300, 0, kBlue}}));
 }
 
 TEST_F(SpineExe, CloseRequestEndsTheProgramWithExitCodeZero) {
