@@ -187,8 +187,11 @@ TEST_P(Soak, ProgramSurvivesLongUseAndEndsCleanly) {
             << "handles held after the warm-up and at the end";
     }
 
-    for (const Course* c : {&resident, &handles, &threads, &gdi, &user})
-        report << *c << "\n";
+    // Windows' counts exist only for the exe, and only when they were asked for.
+    report << resident << "\n";
+    for (const Course* c : {&handles, &threads, &gdi, &user})
+        if (c->Samples > 0)
+            report << *c << "\n";
     for (const auto& [name, count] : FCounts)
         report << name << ": " << count << "\n";
     report << "exit code: " << (exitCode ? std::to_string(*exitCode) : "none (not ended)") << "\n";
