@@ -126,6 +126,9 @@ wakeups() {
     echo "$total"
 }
 now() { date +%s.%N; }
+per_second() {
+    awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" 'BEGIN { printf "%.0f", (b - a) / (t1 - t0) }'
+}
 percent() {
     awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" \
         'BEGIN { printf "%.2f", 100 * (b - a) / 1e9 / (t1 - t0) }'
@@ -150,10 +153,8 @@ for phase in still moving; do
     fi
     t1=$(now)
     for pid in "${watched[@]}"; do after+=("$(cpu_ns "$pid")"); done
-    woken[$phase,0]=$(awk -v a="${woken_before[0]}" -v b="$(wakeups "$probe_pid")" -v t0="$t0" \
-        -v t1="$t1" 'BEGIN { printf "%.0f", (b - a) / (t1 - t0) }')
-    woken[$phase,1]=$(awk -v a="${woken_before[1]}" -v b="$(wakeups "$program_pid")" -v t0="$t0" \
-        -v t1="$t1" 'BEGIN { printf "%.0f", (b - a) / (t1 - t0) }')
+    woken[$phase,0]=$(per_second "${woken_before[0]}" "$(wakeups "$probe_pid")" "$t0" "$t1")
+    woken[$phase,1]=$(per_second "${woken_before[1]}" "$(wakeups "$program_pid")" "$t0" "$t1")
     for pid in "$probe_pid" "$program_pid"; do
         kill -0 "$pid" 2>/dev/null || { echo "linux_cpu: a program ended" >&2; exit 1; }
     done
