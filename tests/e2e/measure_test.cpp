@@ -2,8 +2,11 @@
 // follow the pointer, also while a dialog of the palette is open, a reading above the vertical
 // ruler's zero end shows at that end, and the cross-hair check boxes draw and take away the navy
 // lines with their gap around the pointer; below a panel at the top of the screen, markers and
-// lines stay on the pointer's screen row.
+// lines stay on the pointer's screen row. What another window uncovers of a ruler while the
+// overlay keeps repainting shows again.
 #include "PaletteE2e.h"
+#include "PointerMover.h"
+#include "WindowBeneath.h"
 
 namespace {
 
@@ -119,6 +122,37 @@ TEST_P(Measure, MarkersFollowThePointerWhileADialogIsOpen) {
         ASSERT_TRUE(PressKeyIn(*dialog, XK_Escape));
         ASSERT_TRUE(WaitUntilGone(*dialog));
     }
+}
+
+// Another program's window lies over part of the horizontal ruler and goes, five times, while the
+// pointer keeps moving elsewhere, so that the overlay repaints its readouts at each tick meanwhile:
+// each time, what the window uncovered shows the ruler again as it was before.
+TEST_P(Measure, WhatAWindowUncoversOfARulerWhileThePointerMovesShowsAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartHere());
+    // Ticks and numbers of the scale only: the pointer's marker and number stay right of it.
+    const Rect covered{300, 0, 100, 25};
+    const Rgb cover = Rgb::FromHex(0xE03030);
+    FInput->MoveTo(700, 500);
+    ASSERT_TRUE(WaitForPixels(X(), {{700, 12, kBlack}, {12, 500, kBlack}}));
+    const Image ruler = Grab(X(), covered);
+    PointerMover mover(FDesktop->DisplayName(), {600, 300, 300, 300});
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        {
+            // Mapped after the overlay, this override-redirect window lies above it.
+            WindowBeneath window(FDesktop->DisplayName(), covered, cover);
+        }
+        Image last = Grab(X(), covered);
+        EXPECT_TRUE(PollUntil(
+            [&] {
+                last = Grab(X(), covered);
+                return last == ruler;
+            },
+            Deadline()))
+            << (AnyOf(last, cover) ? "the window's pixels stayed on the ruler"
+                                   : "the ruler shows otherwise than before");
+    }
+    EXPECT_GT(mover.Moves(), 0);
 }
 
 // A panel takes the top 40 rows, so the overlay's client area starts at screen (0, 40). The

@@ -40,6 +40,10 @@ TShiftState ShiftOf(unsigned state) {
     return shift;
 }
 
+// What the overlay hears of its window.
+constexpr long kEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
+
 } // namespace
 
 OverlayWindow::OverlayWindow(GtkPlatform& platform, IFormHost& host, const FormWindowParams& params)
@@ -48,8 +52,7 @@ OverlayWindow::OverlayWindow(GtkPlatform& platform, IFormHost& host, const FormW
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | LeaveWindowMask;
+    attributes.event_mask = kEvents;
     const TPoint at = FPlatform.ToRoot({FBounds.Left, FBounds.Top});
     FWindow = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), at.X, at.Y,
                             static_cast<unsigned>(std::max(FBounds.Width(), 1)),
@@ -199,7 +202,6 @@ void OverlayWindow::Present() {
             XPutImage(FDisplay, FWindow, FGc, image, r.Left, r.Top, r.Left, r.Top,
                       static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
     }
-    FPaintedUpTo = NextRequest(FDisplay);
     image->data = nullptr;
     XDestroyImage(image);
     FInvalid.clear();
@@ -207,10 +209,12 @@ void OverlayWindow::Present() {
 }
 
 // One request, only when the presented rectangles changed the shape: the bounding shape, which
-// also bounds where the window takes input (the input shape, left whole, is cut to it). The
-// exposures it causes come from before the puts that follow. What is to be put of each
-// rectangle is only where it holds pixels other than the key: the old place of a moved line
-// sends nothing.
+// also bounds where the window takes input (the input shape, left whole, is cut to it). What is
+// to be put of each rectangle is only where it holds pixels other than the key: the old place of
+// a moved line sends nothing. What a grown shape exposes lies within what the puts that follow
+// paint, so the reshape runs with exposures unselected: they would wake the loop once more at
+// every tick of a moving pointer, for nothing. The server is held meanwhile, so that no other
+// program's request falls in between, whose exposure of the window would be lost.
 void OverlayWindow::Reshape() {
     const TBitmap& frame = FHost.HostSurface();
     for (const TRect& r : FInvalid)
@@ -220,16 +224,19 @@ void OverlayWindow::Reshape() {
     const std::vector<ShapeRect>& bands = FShape->Bands();
     auto* rects = reinterpret_cast<XRectangle*>(const_cast<ShapeRect*>(bands.data()));
     const int count = static_cast<int>(bands.size());
+    XGrabServer(FDisplay);
+    XSelectInput(FDisplay, FWindow, kEvents & ~ExposureMask);
     XShapeCombineRectangles(FDisplay, FWindow, ShapeBounding, 0, 0, rects, count, ShapeSet,
                             YXBanded);
+    XSelectInput(FDisplay, FWindow, kEvents);
+    XUngrabServer(FDisplay);
 }
 
 void OverlayWindow::HandleEvent(const XEvent& event) {
     switch (event.type) {
     case Expose:
-        if (event.xexpose.serial >= FPaintedUpTo)
-            Invalidate(TRect::FromSize(event.xexpose.x, event.xexpose.y, event.xexpose.width,
-                                       event.xexpose.height));
+        Invalidate(TRect::FromSize(event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                                   event.xexpose.height));
         break;
     case ButtonPress:
         Mouse(MouseAction::Down, event.xbutton.button, event.xbutton.state, event.xbutton.time,

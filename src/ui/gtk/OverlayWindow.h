@@ -76,8 +76,6 @@ class OverlayWindow final : public IFormPeer {
     // What a present sends of each invalid rectangle.
     std::vector<TRect> FPuts;
     unsigned FUpdateSource = 0;
-    // Exposures from requests before this one were painted by the puts that followed them.
-    unsigned long FPaintedUpTo = 0;
     // The last press, for telling a double click's second one.
     unsigned FLastButton = 0;
     Time FLastPressTime = 0;

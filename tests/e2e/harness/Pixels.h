@@ -18,6 +18,7 @@ class Image {
     const Rect& Area() const { return FArea; }
     // Screen coordinates, inside Area().
     Rgb At(int x, int y) const;
+    friend bool operator==(const Image&, const Image&) = default;
 
   private:
     Rect FArea;
