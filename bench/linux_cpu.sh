@@ -10,6 +10,9 @@
 # Not part of ./test: it measures, it does not check.
 #
 # Usage: bench/linux_cpu.sh PROGRAM [ARGS...]   (QUORVEL_CPU_SECONDS overrides the 10 s)
+#   QUORVEL_CPU_ROUNDS=N measures both phases N times over, the same programs running on, and
+#   prints each round's totals and then each figure's median: on a machine shared with other
+#   work, single runs of one build spread wider than the differences worth judging.
 #   PROGRAM xshape_probe names the probe that this script builds, so that
 #   `bench/linux_cpu.sh xshape_probe` measures the probe against itself and
 #   `bench/linux_cpu.sh xshape_probe --rescan` a probe that rescans its whole picture at each
@@ -27,6 +30,7 @@ if (($# < 1)); then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${QUORVEL_CPU_SECONDS:-10}
+rounds=${QUORVEL_CPU_ROUNDS:-1}
 rate=100
 
 work=$(mktemp -d /tmp/quorvel-linux-cpu.XXXXXX)
@@ -134,53 +138,88 @@ percent() {
         'BEGIN { printf "%.2f", 100 * (b - a) / 1e9 / (t1 - t0) }'
 }
 
-# Per phase: probe client, probe X server, program client, program X server.
+# Per round and phase: probe client, probe X server, program client, program X server.
 declare -A figure woken
 watched=("$probe_pid" "$probe_server" "$program_pid" "$program_server")
-for phase in still moving; do
-    before=() after=()
-    woken_before=("$(wakeups "$probe_pid")" "$(wakeups "$program_pid")")
-    for pid in "${watched[@]}"; do before+=("$(cpu_ns "$pid")"); done
-    t0=$(now)
-    if [[ $phase == still ]]; then
-        sleep "$seconds"
-    else
-        DISPLAY=$probe_display "$work/mouse_mover" "$seconds" "$rate" >"$work/probe.moves" &
-        probe_mover=$!
-        DISPLAY=$program_display "$work/mouse_mover" "$seconds" "$rate" >"$work/program.moves" &
-        program_mover=$!
-        wait "$probe_mover" "$program_mover"
-    fi
-    t1=$(now)
-    for pid in "${watched[@]}"; do after+=("$(cpu_ns "$pid")"); done
-    woken[$phase,0]=$(per_second "${woken_before[0]}" "$(wakeups "$probe_pid")" "$t0" "$t1")
-    woken[$phase,1]=$(per_second "${woken_before[1]}" "$(wakeups "$program_pid")" "$t0" "$t1")
-    for pid in "$probe_pid" "$program_pid"; do
-        kill -0 "$pid" 2>/dev/null || { echo "linux_cpu: a program ended" >&2; exit 1; }
-    done
-    for i in 0 1 2 3; do
-        figure[$phase,$i]=$(percent "${before[$i]}" "${after[$i]}" "$t0" "$t1")
+for round in $(seq "$rounds"); do
+    for phase in still moving; do
+        before=() after=()
+        woken_before=("$(wakeups "$probe_pid")" "$(wakeups "$program_pid")")
+        for pid in "${watched[@]}"; do before+=("$(cpu_ns "$pid")"); done
+        t0=$(now)
+        if [[ $phase == still ]]; then
+            sleep "$seconds"
+        else
+            DISPLAY=$probe_display "$work/mouse_mover" "$seconds" "$rate" >"$work/probe.moves" &
+            probe_mover=$!
+            DISPLAY=$program_display "$work/mouse_mover" "$seconds" "$rate" >"$work/program.moves" &
+            program_mover=$!
+            wait "$probe_mover" "$program_mover"
+        fi
+        t1=$(now)
+        for pid in "${watched[@]}"; do after+=("$(cpu_ns "$pid")"); done
+        woken[$round,$phase,0]=$(per_second "${woken_before[0]}" "$(wakeups "$probe_pid")" "$t0" "$t1")
+        woken[$round,$phase,1]=$(per_second "${woken_before[1]}" "$(wakeups "$program_pid")" "$t0" "$t1")
+        for pid in "$probe_pid" "$program_pid"; do
+            kill -0 "$pid" 2>/dev/null || { echo "linux_cpu: a program ended" >&2; exit 1; }
+        done
+        for i in 0 1 2 3; do
+            figure[$round,$phase,$i]=$(percent "${before[$i]}" "${after[$i]}" "$t0" "$t1")
+        done
     done
 done
 
 sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a + b }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-probe_still=$(sum "${figure[still,0]}" "${figure[still,1]}")
-prog_still=$(sum "${figure[still,2]}" "${figure[still,3]}")
-probe_moving=$(sum "${figure[moving,0]}" "${figure[moving,1]}")
-prog_moving=$(sum "${figure[moving,2]}" "${figure[moving,3]}")
+points() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.2f", a - b }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : sprintf("%.2f", (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 echo "% of one core over ${seconds} s per phase, both at once, each on its own Xvfb 1920x1080x24,"
 echo "pointer moving at ${rate} Hz"
 echo "program: $*"
 echo "probe: $against"
+# Per round, the totals and what compares them; then each figure's median over the rounds.
+declare -a still_ratios moving_ratios still_points
+if ((rounds > 1)); then
+    printf '%-6s %12s %14s %8s %13s %15s %8s\n' round "still probe" "still program" points \
+        "moving probe" "moving program" ratio
+fi
+for round in $(seq "$rounds"); do
+    for phase in still moving; do
+        figure[$round,$phase,probe]=$(sum "${figure[$round,$phase,0]}" "${figure[$round,$phase,1]}")
+        figure[$round,$phase,program]=$(sum "${figure[$round,$phase,2]}" "${figure[$round,$phase,3]}")
+    done
+    still_points+=("$(points "${figure[$round,still,program]}" "${figure[$round,still,probe]}")")
+    still_ratios+=("$(ratio "${figure[$round,still,program]}" "${figure[$round,still,probe]}")")
+    moving_ratios+=("$(ratio "${figure[$round,moving,program]}" "${figure[$round,moving,probe]}")")
+    if ((rounds > 1)); then
+        printf '%-6s %12s %14s %8s %13s %15s %8s\n' "$round" "${figure[$round,still,probe]}" \
+            "${figure[$round,still,program]}" "${still_points[-1]}" \
+            "${figure[$round,moving,probe]}" "${figure[$round,moving,program]}" "${moving_ratios[-1]}"
+    fi
+done
+# The median of one figure over the rounds.
+over_rounds() {
+    local values=() round
+    for round in $(seq "$rounds"); do values+=("${figure[$round,$1,$2]}"); done
+    median "${values[@]}"
+}
+woken_over_rounds() {
+    local values=() round
+    for round in $(seq "$rounds"); do values+=("${woken[$round,$1,$2]}"); done
+    median "${values[@]}"
+}
+((rounds > 1)) && echo "median over the ${rounds} rounds:"
 printf '%-7s %-8s %8s %9s %8s\n' phase who client "X server" total
-printf '%-7s %-8s %8s %9s %8s\n' still probe "${figure[still,0]}" "${figure[still,1]}" "$probe_still"
-printf '%-7s %-8s %8s %9s %8s\n' still program "${figure[still,2]}" "${figure[still,3]}" "$prog_still"
-printf '%-7s %-8s %8s %9s %8s\n' moving probe "${figure[moving,0]}" "${figure[moving,1]}" "$probe_moving"
-printf '%-7s %-8s %8s %9s %8s\n' moving program "${figure[moving,2]}" "${figure[moving,3]}" "$prog_moving"
-echo "ratio program/probe, total: still $(ratio "$prog_still" "$probe_still")  moving $(ratio "$prog_moving" "$probe_moving")"
-echo "still, program - probe: $(awk -v a="$prog_still" -v b="$probe_still" 'BEGIN { printf "%+.2f", a - b }') points"
-echo "client wake-ups per second: still probe ${woken[still,0]}, program ${woken[still,1]};" \
-    "moving probe ${woken[moving,0]}, program ${woken[moving,1]}"
-echo "moves sent: probe $(<"$work/probe.moves"), program $(<"$work/program.moves")"
+for phase in still moving; do
+    printf '%-7s %-8s %8s %9s %8s\n' "$phase" probe "$(over_rounds "$phase" 0)" \
+        "$(over_rounds "$phase" 1)" "$(over_rounds "$phase" probe)"
+    printf '%-7s %-8s %8s %9s %8s\n' "$phase" program "$(over_rounds "$phase" 2)" \
+        "$(over_rounds "$phase" 3)" "$(over_rounds "$phase" program)"
+done
+echo "ratio program/probe, total: still $(median "${still_ratios[@]}")  moving $(median "${moving_ratios[@]}")"
+echo "still, program - probe: $(median "${still_points[@]}") points"
+echo "client wake-ups per second: still probe $(woken_over_rounds still 0)," \
+    "program $(woken_over_rounds still 1); moving probe $(woken_over_rounds moving 0)," \
+    "program $(woken_over_rounds moving 1)"
+echo "moves sent in the last round: probe $(<"$work/probe.moves"), program $(<"$work/program.moves")"
