@@ -12,14 +12,6 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
-
-void PrintTo(const TRect& r, std::ostream* out) {
-    *out << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";
-}
-
-} // namespace ui
-
 namespace ui::gtk {
 
 void PrintTo(const ShapeRect& r, std::ostream* out) {
