@@ -138,10 +138,8 @@ TEST_P(Measure, WhatAWindowUncoversOfARulerWhileThePointerMovesShowsAgain) {
     PointerMover mover(FDesktop->DisplayName(), {600, 300, 300, 300});
     for (int round = 1; round <= 5; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        {
-            // Mapped after the overlay, this override-redirect window lies above it.
-            WindowBeneath window(FDesktop->DisplayName(), covered, cover);
-        }
+        // Shown over the ruler (the constructor waits for its colour there), then destroyed.
+        { WindowBeneath above(FDesktop->DisplayName(), covered, cover); }
         Image last = Grab(X(), covered);
         EXPECT_TRUE(PollUntil(
             [&] {

@@ -7,7 +7,8 @@
 // program starts: windows mapped later stack above it. Without a window manager it stands where
 // it is put; under one it is the desktop's background window (_NET_WM_WINDOW_TYPE_DESKTOP),
 // which the window manager leaves unframed and below every other window, as it would a file
-// manager's desktop.
+// manager's desktop. Mapped while the program runs, with no window manager, it lies above the
+// overlay instead: another program's window over the rulers.
 #pragma once
 
 #include "Wait.h"
